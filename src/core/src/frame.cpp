@@ -115,29 +115,37 @@ Frame Frame::forward_fill(int axis) const {
     return f;
 }
 
-Frame concat_rows(const std::vector<const Frame*>& frames) {
-    // Column identity is (label, occurrence of that label within its frame).
-    std::vector<std::pair<Label, int>> keys;
+ColumnAlignment align_columns(const std::vector<const std::vector<Label>*>& lists) {
+    // Column identity is (label, occurrence of that label within its list).
+    ColumnAlignment out;
     std::map<std::pair<Label, int>, std::size_t> where;
-    std::vector<std::vector<std::size_t>> maps;
-    std::size_t total = 0;
-    for (const Frame* f : frames) {
+    for (const auto* list : lists) {
         std::map<Label, int> seen;
         std::vector<std::size_t> m;
-        for (const Label& l : f->columns()) {
+        for (const Label& l : *list) {
             auto key = std::make_pair(l, seen[l]++);
             auto it = where.find(key);
             if (it == where.end()) {
-                it = where.emplace(key, keys.size()).first;
-                keys.push_back(key);
+                it = where.emplace(key, out.columns.size()).first;
+                out.columns.push_back(l);
             }
             m.push_back(it->second);
         }
-        maps.push_back(std::move(m));
+        out.positions.push_back(std::move(m));
+    }
+    return out;
+}
+
+Frame concat_rows(const std::vector<const Frame*>& frames) {
+    std::vector<const std::vector<Label>*> lists;
+    std::size_t total = 0;
+    for (const Frame* f : frames) {
+        lists.push_back(&f->columns());
         total += f->rows();
     }
-    std::vector<Label> cols;
-    for (auto& k : keys) cols.push_back(k.first);
+    ColumnAlignment aligned = align_columns(lists);
+    const auto& maps = aligned.positions;
+    std::vector<Label> cols = std::move(aligned.columns);
     Frame out(std::move(cols), {});
     out.reserve_rows(total);
     std::vector<CellValue> row(out.cols());

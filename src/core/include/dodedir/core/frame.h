@@ -74,6 +74,15 @@ private:
 
 using FramePtr = std::shared_ptr<const Frame>;
 
+// The union of several column label lists, in first-seen order, a label that
+// repeats inside one list being matched by its occurrence number; positions[k][c]
+// is where column c of list k lands in the union.
+struct ColumnAlignment {
+    std::vector<Label> columns;
+    std::vector<std::vector<std::size_t>> positions;
+};
+ColumnAlignment align_columns(const std::vector<const std::vector<Label>*>& lists);
+
 // Concatenates frames top to bottom, aligning columns by label: the result's
 // columns are the union in first-seen order, and cells a frame lacks are missing.
 // Repeated labels inside one frame are matched by their occurrence number.

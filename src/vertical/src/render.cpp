@@ -1,0 +1,64 @@
+#include "dodedir/vertical/render.h"
+
+#include <algorithm>
+
+#include "dodedir/vertical/keywords.h"
+#include "dodedir/vertical/table_split.h"
+
+namespace dodedir::vertical {
+
+RenderBuilder::RenderBuilder(const RenderRequest& request)
+    : request_(request),
+      entries_(keyword_entries(request.key)),
+      head_height_(request.upper + request.lower + 1),
+      start_(std::chrono::steady_clock::now()) {}
+
+void RenderBuilder::begin_file(const std::string& file) {
+    result_.dataset_new.push_back({file, {}});
+    ++result_.files;
+}
+
+bool RenderBuilder::takes_part(const std::string& file, const std::string& sheet) const {
+    if (!request_.sheets.count(sheet)) return false;
+    const auto it = request_.sheets_exl_files.find(sheet);
+    return it == request_.sheets_exl_files.end() ||
+           std::find(it->second.begin(), it->second.end(), file) == it->second.end();
+}
+
+void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet) {
+    FileTables& file = result_.dataset_new.back();
+    file.sheets.push_back({sheet_name, {}});
+    ++result_.sheets;
+
+    Frame trimmed = trim_text_cells(sheet);
+    const std::vector<std::size_t> starts = table_starts(find_keyword_rows(trimmed, entries_), request_.upper);
+    if (starts.empty()) {
+        result_.sheets_missing_keyword.emplace_back(file.file, sheet_name);
+    } else {
+        SheetTables& tables = file.sheets.back();
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : trimmed.rows();
+            CutTable cut = cut_table(trimmed, starts[k], end, head_height_);
+            const std::string number = std::to_string(k + 1);
+            headers_.push_back({table_address(file.file, sheet_name, number), std::move(cut.headers)});
+            tables.tables.push_back({number, std::move(cut.body)});
+            ++result_.tables;
+        }
+    }
+    if (request_.hand_back_trimmed) result_.trimmed.push_back({file.file, sheet_name, std::move(trimmed)});
+}
+
+RenderResult RenderBuilder::finish() {
+    result_.df_origin = make_catalogue(headers_);
+    if (result_.df_origin.rows() > 0 && result_.df_origin.cols() > 0) {
+        result_.df_mask = add_suffix(result_.df_origin);
+        result_.total_level = level_count(std::string(result_.df_origin.at(0, 0).as_text()));
+        auto [shared, other] = generate_header_list(result_.df_mask, result_.total_level);
+        result_.shared_head = std::move(shared);
+        result_.other_head = std::move(other);
+    }
+    result_.elapsed = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
+    return std::move(result_);
+}
+
+}  // namespace dodedir::vertical
