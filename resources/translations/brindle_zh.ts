@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>main</name>
+    <message>
+        <source>It took {0} hours {1} minutes {2} seconds.</source>
+        <translation>耗时 {0} 小时 {1} 分 {2} 秒。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,20 @@
+#pragma once
+// The program's start: configuration, application object, theme, language and
+// the first window.
+#include <QString>
+
+class QWidget;
+
+namespace dodedir::app {
+
+// APP_NAME + " " + APP_VERSION.
+QString main_window_title();
+
+// The window the start-up opens: for now an empty main window with the
+// program's title.
+QWidget* create_first_window(const QString& lang);
+
+// Runs the whole start-up and the event loop; returns the exit code.
+int run_program(int argc, char** argv);
+
+}  // namespace dodedir::app
