@@ -1,0 +1,159 @@
+#include "dodedir/vertical/save_output.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "dodedir/io/csv_writer.h"
+#include "dodedir/io/xlsx_writer.h"
+
+namespace dodedir::vertical {
+
+namespace {
+
+bool ends_with_lower(const std::string& name, const std::string& suffix) {
+    if (name.size() < suffix.size()) return false;
+    std::string tail = name.substr(name.size() - suffix.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == suffix;
+}
+
+bool is_csv(const std::string& option) { return option == SAVE_CSV || option == SAVE_CSV_BOM; }
+
+// UTF-16 units of a UTF-8 text: code points, with those beyond U+FFFF counted twice.
+std::size_t utf16_length(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char b : s) {
+        if ((b & 0xC0) != 0x80) ++n;
+        if (b >= 0xF0) ++n;
+    }
+    return n;
+}
+
+std::string cell_place(std::size_t sheet_row, std::size_t col, const Label& label) {
+    return "row " + std::to_string(sheet_row) + ", column " + column_letters(col) + " (\"" + label_text(label) + "\")";
+}
+
+void check_fits_sheet(const Frame& output, const SheetLimits& limits) {
+    if (output.rows() >= limits.max_rows || output.cols() > limits.max_cols)
+        throw SaveError("The table has " + std::to_string(output.rows()) + " rows and " + std::to_string(output.cols()) +
+                        " columns, more than a worksheet holds (fewer than " + std::to_string(limits.max_rows) +
+                        " rows, at most " + std::to_string(limits.max_cols) + " columns). Save it as CSV instead.");
+    const auto check = [&](std::string_view text, std::size_t sheet_row, std::size_t col) {
+        // A text of at most max_text bytes cannot have more units than that.
+        if (text.size() <= limits.max_text) return;
+        const std::size_t units = utf16_length(text);
+        if (units > limits.max_text)
+            throw SaveError("The text in " + cell_place(sheet_row, col, output.columns()[col]) + " has " +
+                            std::to_string(units) + " characters, more than the " + std::to_string(limits.max_text) +
+                            " a worksheet cell holds. Save it as CSV to keep it whole.");
+    };
+    for (std::size_t c = 0; c < output.cols(); ++c) check(label_text(output.columns()[c]), 1, c);
+    for (std::size_t r = 0; r < output.rows(); ++r)
+        for (std::size_t c = 0; c < output.cols(); ++c)
+            if (output.at(r, c).is_text()) check(output.at(r, c).as_text(), r + 2, c);
+}
+
+void write_csv(const Frame& output, const std::string& path, bool bom) {
+    io::CsvWriteOptions options;
+    options.byte_order_mark = bom;
+#ifdef _WIN32
+    options.line_end = "\r\n";
+#endif
+    io::CsvWriter writer(path, options);
+    std::vector<std::string> fields(output.cols());
+    std::vector<std::string_view> views(output.cols());
+    for (std::size_t c = 0; c < output.cols(); ++c) fields[c] = label_text(output.columns()[c]);
+    writer.write_row(fields);
+    for (std::size_t r = 0; r < output.rows(); ++r) {
+        const CellValue* row = output.row_data(r);
+        for (std::size_t c = 0; c < output.cols(); ++c) {
+            if (row[c].is_text()) {
+                views[c] = row[c].as_text();
+            } else if (row[c].is_missing()) {
+                views[c] = {};
+            } else {
+                fields[c] = to_text(row[c]);
+                views[c] = fields[c];
+            }
+        }
+        writer.write_row(views);
+    }
+    writer.commit();
+}
+
+void write_xlsx(const Frame& output, const std::string& path) {
+    io::XlsxWriteOptions options;
+    options.constant_memory = true;  // rows are written in order
+    io::XlsxWriter book(path, options);
+    io::XlsxSheet& sheet = book.add_sheet("Sheet1");
+    io::CellStyle head;
+    head.bold = true;
+    head.thin_border = true;
+    head.align = io::HAlign::Center;
+    head.valign = io::VAlign::Top;
+    for (std::size_t c = 0; c < output.cols(); ++c)
+        sheet.write_text(0, static_cast<std::uint16_t>(c), label_text(output.columns()[c]), &head);
+    for (std::size_t r = 0; r < output.rows(); ++r) {
+        const auto row = static_cast<std::uint32_t>(r + 1);
+        for (std::size_t c = 0; c < output.cols(); ++c) {
+            const CellValue& v = output.at(r, c);
+            const auto col = static_cast<std::uint16_t>(c);
+            if (v.is_time())
+                sheet.write_text(row, col, to_text(v));  // a time of day goes out in its text form
+            else
+                sheet.write(row, col, v);
+        }
+    }
+    book.save();
+}
+
+}  // namespace
+
+std::string column_letters(std::size_t col) {
+    std::string out;
+    for (std::size_t n = col + 1; n > 0; n = (n - 1) / 26) out.insert(out.begin(), static_cast<char>('A' + (n - 1) % 26));
+    return out;
+}
+
+std::vector<std::string> save_options(const Frame& output, const SheetLimits& limits) {
+    std::vector<std::string> out;
+    if (output.rows() < limits.max_rows && output.cols() <= limits.max_cols) out.push_back(SAVE_XLSX);
+    out.push_back(SAVE_CSV_BOM);
+    out.push_back(SAVE_CSV);
+    return out;
+}
+
+std::string output_file_name(const std::string& chosen, const std::string& option) {
+    const std::string suffix = is_csv(option) ? ".csv" : ".xlsx";
+    return ends_with_lower(chosen, suffix) ? chosen : chosen + suffix;
+}
+
+std::string default_output_name(const std::string& root, const CivilDateTime& end) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%02d-%02d-%02d-%02d-%02d-%02d", end.year % 100, end.month, end.day, end.hour,
+                  end.minute, end.second);
+    std::filesystem::path folder = std::filesystem::path(root).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "a/b/" names b
+    return (folder.parent_path() / ("Fact Table_" + std::string(stamp))).string();
+}
+
+std::string save_output(const Frame& output, const std::string& chosen, const std::string& option,
+                        const SheetLimits& limits) {
+    const std::string path = output_file_name(chosen, option);
+    if (!is_csv(option)) check_fits_sheet(output, limits);
+    try {
+        if (is_csv(option))
+            write_csv(output, path, option == SAVE_CSV_BOM);
+        else
+            write_xlsx(output, path);
+    } catch (const SaveError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SaveError("Cannot save " + path + ": " + e.what());
+    }
+    return path;
+}
+
+}  // namespace dodedir::vertical
