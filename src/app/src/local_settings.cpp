@@ -9,6 +9,8 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace dodedir::app {
 
 QString settings_file_path(const QString& app_folder) {
@@ -80,8 +82,12 @@ bool write_setting(const QString& app_folder, const QString& key, const QJsonVal
     if (!out.open(QIODevice::WriteOnly))
         return fail(error, QStringLiteral("cannot write %1: %2").arg(path, out.errorString()));
     const QByteArray bytes = settings_json_bytes(object);
-    if (out.write(bytes) != bytes.size()) {
-        const QString why = out.errorString();
+    // The explicit flush matters: a short write (disk full, file size limit)
+    // shows only here, and commit() would otherwise rename a cut-off file
+    // over the old one and report success.
+    errno = 0;
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        const QString why = errno != 0 ? qt_error_string(errno) : out.errorString();
         out.cancelWriting();
         return fail(error, QStringLiteral("cannot write %1: %2").arg(path, why));
     }
