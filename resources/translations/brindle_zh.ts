@@ -4,6 +4,7 @@
 <context>
     <name>main</name>
     <message>
+        <location filename="../../src/app/src/utility_functions.cpp" line="10"/>
         <source>It took {0} hours {1} minutes {2} seconds.</source>
         <translation>耗时 {0} 小时 {1} 分 {2} 秒。</translation>
     </message>

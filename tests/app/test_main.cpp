@@ -5,6 +5,9 @@
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The global configuration is built from the environment: keep the
+    // caller's profile and version overrides out of it.
+    for (const char* name : {"APP_ENV", "APP_VERSION", "APP_BUILD", "DODEDIR_CONFIG_FILE"}) qunsetenv(name);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
