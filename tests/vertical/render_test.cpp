@@ -11,32 +11,17 @@ using namespace dodedir::vertical::testing;
 
 namespace {
 
-struct NamedSheet {
-    std::string name;
-    Frame frame;
-};
-struct LoadedFile {
-    std::string file;
-    std::vector<NamedSheet> sheets;
-};
-
-RenderResult render(const std::vector<LoadedFile>& files, RenderRequest request) {
+RenderResult render(const DatasetAll& files, RenderRequest request) {
     if (request.files.empty())
         for (const auto& f : files) request.files.push_back(f.file);
     if (request.sheets.empty())
         for (const auto& f : files)
             for (const auto& s : f.sheets) request.sheets.insert(s.name);
-    return render_tables(request, [&](const std::string& file) {
-        std::vector<std::pair<std::string, const Frame&>> out;
-        for (const auto& f : files)
-            if (f.file == file)
-                for (const auto& s : f.sheets) out.emplace_back(s.name, s.frame);
-        return out;
-    });
+    return render_tables(request, files);
 }
 
 RenderResult render_one(const Frame& sheet, const std::string& key, std::size_t upper, std::size_t lower) {
-    std::vector<LoadedFile> files{{"a.xlsx", {{"S", sheet}}}};
+    DatasetAll files{{"a.xlsx", {{"S", sheet}}}};
     RenderRequest request;
     request.key = key;
     request.upper = upper;
@@ -178,7 +163,7 @@ TEST(Render, LeavesTheLoadedSheetsAloneAndHandsBackTrimmedCopies) {
 }
 
 TEST(Render, CountersMissingSheetsAndSelection) {
-    std::vector<LoadedFile> files{
+    DatasetAll files{
         {"a.xlsx", {{"S1", make_sheet({{"K", "v"}, {1, 2}, {"K", "w"}, {3, 4}})}, {"S2", make_sheet({{"none"}})}}},
         {"b.xlsx", {{"S1", make_sheet({{"K", "v"}, {5, 6}})}, {"Skip", make_sheet({{"K"}, {7}})}}},
         {"c.csv", {{"c", make_sheet({{"K", "v"}})}}},
@@ -202,7 +187,7 @@ TEST(Render, CountersMissingSheetsAndSelection) {
 }
 
 TEST(Render, CatalogueMaskAndListsFollowTheTables) {
-    std::vector<LoadedFile> files{
+    DatasetAll files{
         {"a.xlsx", {{"S", make_sheet({{"Date", "Amount", "Amount"}, {1, 2, 3}})}}},
         {"b.xlsx", {{"S", make_sheet({{"Date", "Note"}, {4, "n"}})}}},
     };
@@ -228,12 +213,12 @@ TEST(Render, NoTableGivesAnEmptyCatalogueAndLevelOne) {
 }
 
 TEST(Render, ProgressReportsEachFileAndCanCancel) {
-    std::vector<LoadedFile> files{{"a.xlsx", {}}, {"b.xlsx", {}}};
+    DatasetAll files{{"a.xlsx", {}}, {"b.xlsx", {}}};
     RenderRequest request;
     request.key = "K";
     request.files = {"a.xlsx", "b.xlsx"};
     std::vector<std::string> seen;
-    auto none = [](const std::string&) { return std::vector<std::pair<std::string, Frame>>{}; };
+    const DatasetAll none;
     render_tables(request, none, [&](const std::string& f, int n, int total) {
         seen.push_back(f + " " + std::to_string(n) + "/" + std::to_string(total));
         return true;

@@ -61,4 +61,15 @@ RenderResult RenderBuilder::finish() {
     return std::move(result_);
 }
 
+RenderResult render_tables(const RenderRequest& request, const DatasetAll& dataset_all, const ProgressFn& progress) {
+    static const std::vector<LoadedSheet> none;
+    return render_tables(
+        request,
+        [&](const std::string& file) -> const std::vector<LoadedSheet>& {
+            const LoadedFile* f = find_file(dataset_all, file);
+            return f ? f->sheets : none;
+        },
+        progress);
+}
+
 }  // namespace dodedir::vertical

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dodedir/core/frame.h"
+#include "dodedir/vertical/dataset_all.h"
 #include "dodedir/vertical/header_catalogue.h"
 #include "dodedir/vertical/progress.h"
 #include "dodedir/vertical/tables.h"
@@ -85,5 +86,8 @@ RenderResult render_tables(const RenderRequest& request, SheetsOf&& sheets_of, c
     }
     return builder.finish();
 }
+
+// The render over dataset_all; a selected file that was not loaded has no sheets.
+RenderResult render_tables(const RenderRequest& request, const DatasetAll& dataset_all, const ProgressFn& progress = {});
 
 }  // namespace dodedir::vertical
