@@ -155,7 +155,10 @@ private:
 void parse_part(ZipArchive& zip, const std::string& part, XmlHandler& handler) {
     XmlStream xml(handler, part);
     try {
-        zip.read(part, [&](const char* p, std::size_t n) { xml.feed(p, n); });
+        zip.read(part, [&](const char* p, std::size_t n) {
+            xml.feed(p, n);
+            return !xml.stopped();
+        });
         xml.finish();
     } catch (const ReadError&) {
         throw;

@@ -370,7 +370,10 @@ SheetGrid read_sheet(ZipArchive& zip, const std::string& part, const SheetContex
     XmlStream xml(h, part);
     h.stream = &xml;
     try {
-        zip.read(part, [&](const char* p, std::size_t n) { xml.feed(p, n); });
+        zip.read(part, [&](const char* p, std::size_t n) {
+            xml.feed(p, n);
+            return !xml.stopped();
+        });
         xml.finish();
     } catch (const ReadError&) {
         throw;

@@ -47,7 +47,7 @@ std::optional<std::uint64_t> ZipArchive::locate(std::string_view name) const {
 
 bool ZipArchive::contains(std::string_view name) const { return locate(name).has_value(); }
 
-void ZipArchive::read(std::string_view name, const std::function<void(const char*, std::size_t)>& sink) {
+void ZipArchive::read(std::string_view name, const std::function<bool(const char*, std::size_t)>& sink) {
     std::string entry(name);
     auto idx = locate(name);
     if (!idx) throw ReadError(path_, "the package has no part " + entry);
@@ -79,14 +79,17 @@ void ZipArchive::read(std::string_view name, const std::function<void(const char
         got += static_cast<std::uint64_t>(n);
         if (too_big(got))
             throw ReadError(path_, "zip entry " + entry + " inflates beyond the allowed size (zip bomb?)");
-        sink(buf.data(), static_cast<std::size_t>(n));
+        if (!sink(buf.data(), static_cast<std::size_t>(n))) break;
     }
     inflated_ += got;
 }
 
 std::string ZipArchive::read_all(std::string_view name) {
     std::string out;
-    read(name, [&](const char* p, std::size_t n) { out.append(p, n); });
+    read(name, [&](const char* p, std::size_t n) {
+        out.append(p, n);
+        return true;
+    });
     return out;
 }
 

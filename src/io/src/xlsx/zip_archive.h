@@ -31,9 +31,10 @@ public:
     const std::string& path() const { return path_; }
     // Whether an entry of that name exists (ASCII case ignored).
     bool contains(std::string_view name) const;
-    // Streams the inflated bytes of an entry in chunks. Throws ReadError when the
-    // entry is missing, damaged, encrypted or inflates beyond the limits.
-    void read(std::string_view name, const std::function<void(const char*, std::size_t)>& sink);
+    // Streams the inflated bytes of an entry in chunks until the sink returns
+    // false or the entry ends. Throws ReadError when the entry is missing,
+    // damaged, encrypted or inflates beyond the limits.
+    void read(std::string_view name, const std::function<bool(const char*, std::size_t)>& sink);
     // The whole entry as text; for the small parts of a package.
     std::string read_all(std::string_view name);
 
