@@ -37,7 +37,8 @@ QString get_templates_defaults_dir() {
     const QString program_dir = program_directory();
     const QString build_dir = QDir::cleanPath(QStringLiteral(DODEDIR_BUILD_DIR));
     // A program run from the build tree belongs to a development tree.
-    s.installed = !program_dir.isEmpty() && !QDir::cleanPath(program_dir).startsWith(build_dir);
+    const QString here = QDir::cleanPath(program_dir);
+    s.installed = !program_dir.isEmpty() && here != build_dir && !here.startsWith(build_dir + QLatin1Char('/'));
     s.source_base = QStringLiteral(DODEDIR_SOURCE_DATA_DIR);
     s.program_dir = program_dir;
     s.data_root = join(program_dir, QStringLiteral("../share/brindle-dodedir"));

@@ -1,13 +1,15 @@
 #include "screenshot_windows.h"
 
 #include "dodedir/app/startup.h"
+#include "dodedir/theme/gallery.h"
 
 namespace dodedir::app::tools {
 
 // One line per window: name and how to build it in the given display language.
 std::vector<ScreenshotWindow> screenshot_windows() {
     return {
-        {QStringLiteral("main_window"), [](const QString& lang) { return create_first_window(lang); }},
+        {QStringLiteral("main_window"), [](const QString& lang, bool) { return create_first_window(lang); }},
+        {QStringLiteral("theme_gallery"), [](const QString&, bool dark) { return new theme::ThemeGallery(dark); }},
     };
 }
 

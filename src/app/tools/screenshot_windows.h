@@ -10,8 +10,9 @@ class QWidget;
 namespace dodedir::app::tools {
 
 struct ScreenshotWindow {
-    QString name;                                      // file name stem of the PNGs
-    std::function<QWidget*(const QString& lang)> make;  // builds the window, not shown yet
+    QString name;  // file name stem of the PNGs
+    // Builds the window, not shown yet, once the theme and language are applied.
+    std::function<QWidget*(const QString& lang, bool dark)> make;
 };
 
 std::vector<ScreenshotWindow> screenshot_windows();

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                 dodedir::theme::apply_theme(&app, dark);
                 drop_translator(app);
                 const QString shown = install_display_language(app, lang, QStringLiteral("C"));
-                std::unique_ptr<QWidget> window(entry.make(shown));
+                std::unique_ptr<QWidget> window(entry.make(shown, dark));
                 window->setAttribute(Qt::WA_DeleteOnClose, false);
                 window->show();
                 QApplication::processEvents();
