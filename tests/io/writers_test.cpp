@@ -191,7 +191,7 @@ TEST(XlsxWriter, ValuesFormulasStylesAndPanesReadBackWithOpenpyxl) {
     {
         XlsxWriter w(path);
         XlsxSheet& s = w.add_sheet("Data");
-        CellStyle head;
+        XlsxStyle head;
         head.bold = true;
         head.thin_border = true;
         head.align = HAlign::Center;
@@ -210,7 +210,7 @@ TEST(XlsxWriter, ValuesFormulasStylesAndPanesReadBackWithOpenpyxl) {
         s.write_text(0, 9, "=not a formula");
         s.write_text(0, 10, "http://example.com");
         s.write(0, 11, CellValue::missing());
-        CellStyle money;
+        XlsxStyle money;
         money.number_format = "#,##0.00";
         money.font_size = 14;
         money.italic = true;

@@ -88,7 +88,7 @@ void write_xlsx(const Frame& output, const std::string& path) {
     options.constant_memory = true;  // rows are written in order
     io::XlsxWriter book(path, options);
     io::XlsxSheet& sheet = book.add_sheet("Sheet1");
-    io::CellStyle head;
+    io::XlsxStyle head;
     head.bold = true;
     head.thin_border = true;
     head.align = io::HAlign::Center;

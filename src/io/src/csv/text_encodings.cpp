@@ -1,5 +1,6 @@
 #include "dodedir/io/text_encodings.h"
 
+#include <unicode/ucasemap.h>
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
@@ -180,6 +181,26 @@ bool decode_to_utf8(std::string_view bytes, const std::string& encoding, std::st
     if (!utf16_to_utf8(u, storage)) return false;
     text = storage;
     return true;
+}
+
+std::string lower_text(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || !is_valid_utf8(utf8)) {
+        std::string out(utf8);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    UCaseMap* map = ucasemap_open("", U_FOLD_CASE_DEFAULT, &err);
+    if (U_FAILURE(err)) return std::string(utf8);
+    std::string out(utf8.size() * 3 + 4, '\0');
+    int32_t n = ucasemap_utf8ToLower(map, out.data(), static_cast<int32_t>(out.size()), utf8.data(),
+                                     static_cast<int32_t>(utf8.size()), &err);
+    ucasemap_close(map);
+    if (U_FAILURE(err)) return std::string(utf8);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
 }
 
 }  // namespace dodedir::io

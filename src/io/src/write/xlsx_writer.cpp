@@ -17,9 +17,9 @@ struct XlsxWriter::Impl {
     std::unique_ptr<AtomicFile> file;
     lxw_workbook* wb = nullptr;
     std::vector<std::unique_ptr<XlsxSheet>> sheets;
-    std::vector<std::pair<CellStyle, lxw_format*>> formats;
+    std::vector<std::pair<XlsxStyle, lxw_format*>> formats;
 
-    lxw_format* format(const CellStyle& s) {
+    lxw_format* format(const XlsxStyle& s) {
         for (auto& [style, f] : formats)
             if (style == s) return f;
         lxw_format* f = workbook_add_format(wb);
@@ -122,10 +122,10 @@ void XlsxSheet::enter_row(std::uint32_t row) {
     last_row_ = row;
 }
 
-void* XlsxSheet::format_for(const CellStyle* style, const char* default_number_format) {
+void* XlsxSheet::format_for(const XlsxStyle* style, const char* default_number_format) {
     if (!style && !default_number_format) return nullptr;
     if (!default_number_format || (style && !style->number_format.empty())) return book_.impl_->format(*style);
-    CellStyle s = style ? *style : CellStyle{};
+    XlsxStyle s = style ? *style : XlsxStyle{};
     s.number_format = default_number_format;
     return book_.impl_->format(s);
 }
@@ -133,40 +133,40 @@ void* XlsxSheet::format_for(const CellStyle* style, const char* default_number_f
 #define WS static_cast<lxw_worksheet*>(ws_)
 #define FMT(style, def) static_cast<lxw_format*>(format_for(style, def))
 
-void XlsxSheet::write_text(std::uint32_t row, std::uint16_t col, std::string_view text, const CellStyle* style) {
+void XlsxSheet::write_text(std::uint32_t row, std::uint16_t col, std::string_view text, const XlsxStyle* style) {
     enter_row(row);
     const std::string s(text);
     check(worksheet_write_string(WS, row, col, s.c_str(), FMT(style, nullptr)), row, col);
 }
 
-void XlsxSheet::write_number(std::uint32_t row, std::uint16_t col, double number, const CellStyle* style) {
+void XlsxSheet::write_number(std::uint32_t row, std::uint16_t col, double number, const XlsxStyle* style) {
     enter_row(row);
     check(worksheet_write_number(WS, row, col, number, FMT(style, nullptr)), row, col);
 }
 
-void XlsxSheet::write_boolean(std::uint32_t row, std::uint16_t col, bool value, const CellStyle* style) {
+void XlsxSheet::write_boolean(std::uint32_t row, std::uint16_t col, bool value, const XlsxStyle* style) {
     enter_row(row);
     check(worksheet_write_boolean(WS, row, col, value ? 1 : 0, FMT(style, nullptr)), row, col);
 }
 
-void XlsxSheet::write_blank(std::uint32_t row, std::uint16_t col, const CellStyle& style) {
+void XlsxSheet::write_blank(std::uint32_t row, std::uint16_t col, const XlsxStyle& style) {
     enter_row(row);
     check(worksheet_write_blank(WS, row, col, FMT(&style, nullptr)), row, col);
 }
 
 void XlsxSheet::write_formula(std::uint32_t row, std::uint16_t col, const std::string& formula, double cached,
-                              const CellStyle* style) {
+                              const XlsxStyle* style) {
     enter_row(row);
     check(worksheet_write_formula_num(WS, row, col, formula.c_str(), FMT(style, nullptr), cached), row, col);
 }
 
 void XlsxSheet::write_formula(std::uint32_t row, std::uint16_t col, const std::string& formula,
-                              const std::string& cached, const CellStyle* style) {
+                              const std::string& cached, const XlsxStyle* style) {
     enter_row(row);
     check(worksheet_write_formula_str(WS, row, col, formula.c_str(), FMT(style, nullptr), cached.c_str()), row, col);
 }
 
-void XlsxSheet::write(std::uint32_t row, std::uint16_t col, const CellValue& v, const CellStyle* style) {
+void XlsxSheet::write(std::uint32_t row, std::uint16_t col, const CellValue& v, const XlsxStyle* style) {
     constexpr double US_PER_DAY = 86400e6;
     switch (v.type()) {
     case CellType::Missing:

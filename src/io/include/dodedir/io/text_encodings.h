@@ -29,4 +29,8 @@ bool decode_to_utf8(std::string_view bytes, const std::string& encoding, std::st
 // nothing above U+10FFFF), the same rule as Python's strict decoder.
 bool is_valid_utf8(std::string_view bytes);
 
+// Full Unicode lower case of UTF-8 text (as Python's str.lower, final sigma
+// included); invalid UTF-8 bytes are left as they are.
+std::string lower_text(std::string_view utf8);
+
 }  // namespace dodedir::io

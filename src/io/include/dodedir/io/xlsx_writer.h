@@ -21,7 +21,7 @@ namespace dodedir::io {
 enum class HAlign : std::uint8_t { General, Left, Center, Right };
 enum class VAlign : std::uint8_t { Bottom, Top, Center };
 
-struct CellStyle {
+struct XlsxStyle {
     bool bold = false;
     bool italic = false;
     double font_size = 0;                     // points; 0 keeps the default (11)
@@ -33,7 +33,7 @@ struct CellStyle {
     bool thin_border = false;                 // on all four sides
     std::string number_format;                // e.g. "#,##0.00"; empty: General
 
-    bool operator==(const CellStyle&) const = default;
+    bool operator==(const XlsxStyle&) const = default;
 };
 
 // Number formats that write(CellValue) gives dates and times without one.
@@ -61,18 +61,18 @@ public:
     // date and time of day -> a number with DATETIME_FORMAT, DATE_FORMAT or
     // TIME_FORMAT unless the style names one. Dates before 1900, which a
     // workbook cannot hold, are written as text in their text form.
-    void write(std::uint32_t row, std::uint16_t col, const CellValue& value, const CellStyle* style = nullptr);
-    void write_text(std::uint32_t row, std::uint16_t col, std::string_view text, const CellStyle* style = nullptr);
-    void write_number(std::uint32_t row, std::uint16_t col, double number, const CellStyle* style = nullptr);
-    void write_boolean(std::uint32_t row, std::uint16_t col, bool value, const CellStyle* style = nullptr);
+    void write(std::uint32_t row, std::uint16_t col, const CellValue& value, const XlsxStyle* style = nullptr);
+    void write_text(std::uint32_t row, std::uint16_t col, std::string_view text, const XlsxStyle* style = nullptr);
+    void write_number(std::uint32_t row, std::uint16_t col, double number, const XlsxStyle* style = nullptr);
+    void write_boolean(std::uint32_t row, std::uint16_t col, bool value, const XlsxStyle* style = nullptr);
     // A cell holding only a style.
-    void write_blank(std::uint32_t row, std::uint16_t col, const CellStyle& style);
+    void write_blank(std::uint32_t row, std::uint16_t col, const XlsxStyle& style);
     // A formula ("=..." or without the "=") with the result a reader sees
     // before the workbook is recalculated.
     void write_formula(std::uint32_t row, std::uint16_t col, const std::string& formula, double cached,
-                       const CellStyle* style = nullptr);
+                       const XlsxStyle* style = nullptr);
     void write_formula(std::uint32_t row, std::uint16_t col, const std::string& formula, const std::string& cached,
-                       const CellStyle* style = nullptr);
+                       const XlsxStyle* style = nullptr);
 
     void set_column_width(std::uint16_t first, std::uint16_t last, double width);
     void set_row_height(std::uint32_t row, double height);
@@ -84,7 +84,7 @@ private:
     XlsxSheet(XlsxWriter& book, void* worksheet, std::string name) : book_(book), ws_(worksheet), name_(std::move(name)) {}
     void check(int lxw_error, std::uint32_t row, std::uint16_t col) const;
     void enter_row(std::uint32_t row);
-    void* format_for(const CellStyle* style, const char* default_number_format);
+    void* format_for(const XlsxStyle* style, const char* default_number_format);
 
     XlsxWriter& book_;
     void* ws_;  // lxw_worksheet
