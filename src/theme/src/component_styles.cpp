@@ -85,17 +85,18 @@ QPushButton:hover {
                 dark);
 }
 
-QString badge_style(const QString& background, const QString& text_colour) {
+QString badge_style(const QString& background, const QString& text_colour, const QString& radius) {
     return fill(R"QSS(QLabel {
     background-color: @badge_bg@;
     color: @badge_fg@;
-    border-radius: 9999px;
+    border-radius: @badge_radius@;
     padding: 4px 10px;
     font-size: @FONT_SIZE_CAPTION@px;
     font-weight: @FONT_WEIGHT_SEMIBOLD@;
 }
 )QSS",
-                false, {{QStringLiteral("badge_bg"), background}, {QStringLiteral("badge_fg"), text_colour}});
+                false, {{QStringLiteral("badge_bg"), background}, {QStringLiteral("badge_fg"), text_colour},
+                 {QStringLiteral("badge_radius"), radius}});
 }
 
 QString get_success_badge_style(bool) { return badge_style(SUCCESS); }

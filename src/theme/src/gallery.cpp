@@ -241,6 +241,7 @@ QGroupBox* views_section(bool dark) {
     styled->setHorizontalHeaderLabels({"Table", "Sheet"});
     styled->setItem(0, 0, new QTableWidgetItem("snippet"));
     styled->setStyleSheet(get_table_style(dark));
+    styled->verticalHeader()->hide();
     styled->setFixedHeight(120);
     layout->addWidget(styled, 1, 1);
     auto* area = new StyledScrollArea;
@@ -308,6 +309,7 @@ QGroupBox* log_section() {
     log->setFixedHeight(110);
     auto* layout = new QVBoxLayout;
     layout->addWidget(log);
+    layout->addStretch();
     return section("Activity log", layout);
 }
 

@@ -7,7 +7,9 @@ namespace dodedir::theme {
 
 namespace {
 
-// Upper-case placeholders are tokens, lower-case ones the nine variant parameters.
+// Upper-case placeholders are tokens, lower-case ones the nine variant parameters. The arrow
+// images of combo and spin boxes come from the library's resources (":/theme/"); without them the
+// sheet would leave those boxes without visible arrows.
 constexpr const char* kTemplate = R"QSS(
 /* Global */
 QMainWindow, QWidget {
@@ -110,7 +112,7 @@ QComboBox {
 }
 QComboBox:focus { border: 2px solid @BRAND@; }
 QComboBox::drop-down { border: none; width: 24px; }
-QComboBox::down-arrow { width: 12px; height: 12px; }
+QComboBox::down-arrow { width: 12px; height: 12px; image: url(:/theme/chevron_down.svg); }
 QComboBox QAbstractItemView {
     background-color: @surface@;
     border: 1px solid @border@;
@@ -127,6 +129,22 @@ QSpinBox, QDoubleSpinBox {
     color: @text_primary@;
 }
 QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid @BRAND@; }
+QSpinBox::up-button, QSpinBox::down-button, QDoubleSpinBox::up-button, QDoubleSpinBox::down-button {
+    subcontrol-origin: border;
+    width: 20px;
+    border: none;
+    background: transparent;
+}
+QSpinBox::up-button, QDoubleSpinBox::up-button { subcontrol-position: top right; }
+QSpinBox::down-button, QDoubleSpinBox::down-button { subcontrol-position: bottom right; }
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow { image: url(:/theme/chevron_up.svg); width: 10px; height: 10px; }
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow { image: url(:/theme/chevron_down.svg); width: 10px; height: 10px; }
+QSpinBox::up-arrow:disabled, QSpinBox::up-arrow:off, QDoubleSpinBox::up-arrow:disabled, QDoubleSpinBox::up-arrow:off {
+    image: url(:/theme/chevron_up_off.svg);
+}
+QSpinBox::down-arrow:disabled, QSpinBox::down-arrow:off, QDoubleSpinBox::down-arrow:disabled, QDoubleSpinBox::down-arrow:off {
+    image: url(:/theme/chevron_down_off.svg);
+}
 
 /* Item views */
 QTableWidget, QTableView {
@@ -336,7 +354,8 @@ QStatusBar {
 QSplitter::handle { background-color: transparent; }
 QSplitter::handle:horizontal { width: 1px; background-color: @border@; }
 QSplitter::handle:vertical { height: 1px; background-color: @border@; }
-QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: @border@; }
+/* Without "border: none" a line frame still draws its own line over the background. */
+QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: @border@; border: none; }
 
 /* Period grouping dialog */
 #columnMappingDialog {

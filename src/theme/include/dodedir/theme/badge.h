@@ -9,6 +9,16 @@ class Badge : public QLabel {
 public:
     Badge(const QString& text, const QString& background, const QString& text_colour = QStringLiteral("white"),
           QWidget* parent = nullptr);
+
+protected:
+    // Qt draws no rounding at all for a radius beyond half the height, so the pill's radius
+    // follows the badge's height.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString background_;
+    QString text_colour_;
+    int radius_ = -1;
 };
 
 class SuccessBadge : public Badge {

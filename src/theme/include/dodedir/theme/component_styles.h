@@ -12,7 +12,8 @@ QString get_destructive_button_style(bool dark = false);
 QString get_ghost_button_style(bool dark = false);
 
 // Pill-shaped label in the given colours.
-QString badge_style(const QString& background, const QString& text_colour = QStringLiteral("white"));
+QString badge_style(const QString& background, const QString& text_colour = QStringLiteral("white"),
+                    const QString& radius = QStringLiteral("9999px"));
 QString get_success_badge_style(bool dark = false);
 QString get_error_badge_style(bool dark = false);
 QString get_warning_badge_style(bool dark = false);
