@@ -159,6 +159,23 @@ TEST(XlsxGrid, ClaimedDimensionIsIgnored) {
     EXPECT_EQ(f.cols(), 2u);
 }
 
+TEST(XlsxGrid, WorksheetInUtf16) {
+    std::string ascii = "<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet><sheetData><row r=\"1\">"
+                        "<c r=\"B1\" t=\"inlineStr\"><is><t>wide</t></is></c></row></sheetData></worksheet>";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : ascii) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    XlsxSpec spec;
+    SheetSpec s{"S", ""};
+    s.full_xml = utf16;
+    spec.sheets = {s};
+    Frame f = read_one(spec);
+    ASSERT_EQ(f.cols(), 2u);
+    EXPECT_EQ(f.at(0, 1), txt("wide"));
+}
+
 TEST(XlsxWorkbook, WorksheetsInWorkbookOrderWithHiddenOnesAndWithoutChartSheets) {
     XlsxSpec spec;
     spec.shared_strings = {"<t>shared</t>"};

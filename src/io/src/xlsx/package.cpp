@@ -1,9 +1,11 @@
 #include "xlsx/package.h"
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "dodedir/core/error.h"
+#include "xlsx/fast_xml.h"
 #include "xlsx/xml_text.h"
 
 namespace dodedir::io::xlsx {
@@ -152,18 +154,26 @@ private:
 
 }  // namespace
 
-void parse_part(ZipArchive& zip, const std::string& part, XmlHandler& handler) {
-    XmlStream xml(handler, part);
+void parse_part(ZipArchive& zip, const std::string& part, XmlHandler& handler, const std::string& context) {
+    std::unique_ptr<FastXmlStream> fast;
+    std::unique_ptr<XmlStream> general;
     try {
         zip.read(part, [&](const char* p, std::size_t n) {
-            xml.feed(p, n);
-            return !xml.stopped();
+            if (!fast && !general) {
+                if (fast_xml_suits(p, n)) fast = std::make_unique<FastXmlStream>(handler, part);
+                else general = std::make_unique<XmlStream>(handler, part);
+            }
+            if (fast) fast->feed(p, n);
+            else general->feed(p, n);
+            return !handler.done;
         });
-        xml.finish();
+        if (fast) fast->finish();
+        else if (general) general->finish();
+        else throw std::runtime_error(part + ": the part is empty");
     } catch (const ReadError&) {
         throw;
     } catch (const std::runtime_error& e) {
-        throw ReadError(zip.path(), e.what());
+        throw ReadError(zip.path(), context + e.what());
     }
 }
 

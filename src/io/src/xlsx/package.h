@@ -24,8 +24,10 @@ struct PackageInfo {
     std::string styles_part;          // empty when the workbook has none
 };
 
-// Parses a whole part with the handler; malformed XML becomes a ReadError.
-void parse_part(ZipArchive& zip, const std::string& part, XmlHandler& handler);
+// Parses a whole part with the handler (until it sets done): UTF-8 parts with
+// the fast tokenizer, others with expat. Malformed XML becomes a ReadError whose
+// detail starts with context.
+void parse_part(ZipArchive& zip, const std::string& part, XmlHandler& handler, const std::string& context = {});
 
 // Reads the workbook part and its relationships.
 PackageInfo read_package_info(ZipArchive& zip);

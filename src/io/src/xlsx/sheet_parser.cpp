@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "dodedir/core/error.h"
+#include "xlsx/package.h"
 #include "xlsx/xml_stream.h"
 #include "xlsx/xml_text.h"
 
@@ -113,7 +114,6 @@ class SheetHandler : public XmlHandler {
 public:
     explicit SheetHandler(const SheetContext& ctx) : ctx_(ctx) {}
 
-    XmlStream* stream = nullptr;
     // Staging: runs of cells per row element, each from column A.
     std::vector<Segment> segments;
     std::vector<CellValue> staged;
@@ -121,6 +121,15 @@ public:
     std::uint32_t last_row = 0, last_col = 0;  // extent of cells holding a value
     bool rows_ascending = true;
     SheetGrid grid;
+
+    // Sizes the staging area from the part's inflated size (about 40 bytes of
+    // XML per cell), so it rarely has to grow.
+    void reserve(std::uint64_t xml_bytes) {
+        std::uint64_t cells = std::min<std::uint64_t>(xml_bytes / 40, 1u << 24);
+        staged.reserve(cells);
+        if (ctx_.styled) staged_style.reserve(cells);
+        segments.reserve(cells / 8);
+    }
 
     void start(std::string_view name, const char** attrs) override {
         if (name == "c") {
@@ -167,7 +176,7 @@ public:
         } else if (name == "sheetData") {
             in_data_ = false;
             // Nothing after the cells matters to the value-only reader.
-            if (!ctx_.styled && stream) stream->stop();
+            if (!ctx_.styled) done = true;
         }
     }
 
@@ -367,19 +376,8 @@ std::vector<Label> int_labels(std::size_t n) {
 
 SheetGrid read_sheet(ZipArchive& zip, const std::string& part, const SheetContext& ctx) {
     SheetHandler h(ctx);
-    XmlStream xml(h, part);
-    h.stream = &xml;
-    try {
-        zip.read(part, [&](const char* p, std::size_t n) {
-            xml.feed(p, n);
-            return !xml.stopped();
-        });
-        xml.finish();
-    } catch (const ReadError&) {
-        throw;
-    } catch (const std::runtime_error& e) {
-        throw ReadError(ctx.file, "sheet '" + ctx.sheet + "': " + e.what());
-    }
+    h.reserve(zip.declared_size(part));
+    parse_part(zip, part, h, "sheet '" + ctx.sheet + "': ");
 
     const std::size_t rows = h.last_row, cols = h.last_col;
     if (static_cast<std::uint64_t>(rows) * cols > MAX_GRID_CELLS)

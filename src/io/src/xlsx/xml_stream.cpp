@@ -23,6 +23,7 @@ void on_start(void* ud, const XML_Char* name, const XML_Char** attrs) {
     auto* impl = static_cast<XmlStream::Impl*>(ud);
     try {
         impl->handler->start(local_name(name), attrs);
+        if (impl->handler->done) halt(impl);
     } catch (...) {
         impl->error = std::current_exception();
         halt(impl);
@@ -33,6 +34,7 @@ void on_end(void* ud, const XML_Char* name) {
     auto* impl = static_cast<XmlStream::Impl*>(ud);
     try {
         impl->handler->end(local_name(name));
+        if (impl->handler->done) halt(impl);
     } catch (...) {
         impl->error = std::current_exception();
         halt(impl);
@@ -43,6 +45,7 @@ void on_text(void* ud, const XML_Char* s, int len) {
     auto* impl = static_cast<XmlStream::Impl*>(ud);
     try {
         impl->handler->text(s, static_cast<std::size_t>(len));
+        if (impl->handler->done) halt(impl);
     } catch (...) {
         impl->error = std::current_exception();
         halt(impl);
@@ -99,16 +102,10 @@ XmlStream::~XmlStream() {
     delete impl_;
 }
 
-void XmlStream::stop() {
-    if (stopped_) return;
-    stopped_ = true;
-    halt(impl_);
-}
-
 void XmlStream::check(int status) {
     if (impl_->error) std::rethrow_exception(impl_->error);
     if (!impl_->refused.empty()) throw std::runtime_error(part_ + ": " + impl_->refused);
-    if (stopped_) return;
+    if (impl_->handler->done) return;
     if (status == XML_STATUS_ERROR) {
         throw std::runtime_error(part_ + ": malformed XML at line " +
                                  std::to_string(XML_GetCurrentLineNumber(impl_->parser)) + " (" +
@@ -118,7 +115,7 @@ void XmlStream::check(int status) {
 
 void XmlStream::feed(const char* data, std::size_t len) {
     constexpr std::size_t STEP = static_cast<std::size_t>(std::numeric_limits<int>::max() / 2);
-    while (len > 0 && !stopped_) {
+    while (len > 0 && !impl_->handler->done) {
         std::size_t n = len < STEP ? len : STEP;
         check(XML_Parse(impl_->parser, data, static_cast<int>(n), XML_FALSE));
         data += n;
@@ -127,7 +124,7 @@ void XmlStream::feed(const char* data, std::size_t len) {
 }
 
 void XmlStream::finish() {
-    if (stopped_) return;
+    if (impl_->handler->done) return;
     check(XML_Parse(impl_->parser, nullptr, 0, XML_TRUE));
 }
 

@@ -15,6 +15,9 @@ public:
     virtual void start(std::string_view name, const char** attrs) = 0;
     virtual void end(std::string_view name) = 0;
     virtual void text(const char* data, std::size_t len) = 0;
+
+    // Set by the handler when it has seen all it needs: the parse stops quietly.
+    bool done = false;
 };
 
 // The part of a qualified name after its prefix.
@@ -42,9 +45,6 @@ public:
     // exception thrown by the handler passes through unchanged.
     void feed(const char* data, std::size_t len);
     void finish();
-    // Stops parsing quietly; later feeds are ignored.
-    void stop();
-    bool stopped() const { return stopped_; }
 
     struct Impl;  // the expat parser and what its callbacks report
 
@@ -53,7 +53,6 @@ private:
 
     Impl* impl_;
     std::string part_;
-    bool stopped_ = false;
 };
 
 }  // namespace dodedir::io::xlsx

@@ -84,6 +84,14 @@ void ZipArchive::read(std::string_view name, const std::function<bool(const char
     inflated_ += got;
 }
 
+std::uint64_t ZipArchive::declared_size(std::string_view name) const {
+    auto idx = locate(name);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (!idx || zip_stat_index(archive_, *idx, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return 0;
+    return st.size;
+}
+
 std::string ZipArchive::read_all(std::string_view name) {
     std::string out;
     read(name, [&](const char* p, std::size_t n) {

@@ -35,6 +35,8 @@ public:
     // false or the entry ends. Throws ReadError when the entry is missing,
     // damaged, encrypted or inflates beyond the limits.
     void read(std::string_view name, const std::function<bool(const char*, std::size_t)>& sink);
+    // The inflated size the archive declares for an entry (0 when unknown or absent).
+    std::uint64_t declared_size(std::string_view name) const;
     // The whole entry as text; for the small parts of a package.
     std::string read_all(std::string_view name);
 
