@@ -1,13 +1,11 @@
 #include "dodedir/theme/gallery.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -331,16 +329,6 @@ ThemeGallery::ThemeGallery(bool dark, QWidget* parent) : QWidget(parent) {
     grid->addWidget(views_section(dark), 5, 0, 1, 2);
     grid->addWidget(dialog_section(), 6, 0);
     grid->addWidget(log_section(), 6, 1);
-}
-
-QImage render_theme_gallery(QApplication* app, bool dark) {
-    apply_theme(app, dark);
-    ThemeGallery gallery(dark);
-    gallery.setAttribute(Qt::WA_DontShowOnScreen);
-    gallery.show();
-    gallery.resize(gallery.sizeHint().expandedTo(QSize(1100, 0)));
-    QApplication::processEvents();
-    return gallery.grab().toImage();
 }
 
 }  // namespace dodedir::theme
