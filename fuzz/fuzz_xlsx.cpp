@@ -1,0 +1,42 @@
+// .xlsx reader. An input starting with "PK" is the whole file; any other is
+// "workbook.xml@@@@sheet1.xml@@@@sharedStrings.xml@@@@styles.xml", packed with
+// fixed relationships into a stored zip, so mutations reach the XML instead of
+// failing the zip checksums.
+#include "dodedir/core/error.h"
+#include "dodedir/io/workbook.h"
+#include "fuzz_input.h"
+
+namespace {
+const char* ROOT_RELS =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+    "</Relationships>";
+const char* WORKBOOK_RELS =
+    "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+    "</Relationships>";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::string path;
+    if (input.substr(0, 2) == "PK") {
+        path = fuzzing::scratch_file(input, ".xlsx");
+    } else {
+        const auto parts = fuzzing::split_parts(input, 4);
+        const char* names[] = {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"};
+        std::vector<std::pair<std::string, std::string>> entries{{"_rels/.rels", ROOT_RELS},
+                                                                 {"xl/_rels/workbook.xml.rels", WORKBOOK_RELS}};
+        for (std::size_t i = 0; i < parts.size(); ++i) entries.emplace_back(names[i], std::string(parts[i]));
+        path = fuzzing::scratch_package(entries, ".xlsx");
+    }
+    try {
+        dodedir::io::ReadOptions options;
+        options.errors_as_text = size % 2 == 0;
+        dodedir::io::read_xlsx(path, options);
+    } catch (const dodedir::ReadError&) {
+    }
+    return 0;
+}
