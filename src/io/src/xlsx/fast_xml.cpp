@@ -154,7 +154,7 @@ bool FastXmlStream::start_tag(char* b, char* e, bool) {
         if (root_seen_) fail("content after the root element");
         root_seen_ = true;
     }
-    std::string_view local = local_name(b);
+    std::string_view local = local_name(std::string_view(b, static_cast<std::size_t>(name_end - b)));
     handler_.start(local, attrs_.data());
     if (empty) {
         handler_.end(local);
@@ -171,7 +171,7 @@ void FastXmlStream::end_tag(char* b, char* e) {
         fail("mismatched end tag");
     *e = '\0';
     open_.pop_back();
-    handler_.end(local_name(b));
+    handler_.end(local_name(std::string_view(b, static_cast<std::size_t>(e - b))));
 }
 
 void FastXmlStream::scan(bool final) {

@@ -17,9 +17,16 @@ const CellValue EMPTY = CellValue::text(std::string_view("", 0));
 
 enum class CellKind : std::uint8_t { Number, Shared, Inline, Str, Bool, Error, Date };
 
+// Length of a short attribute value without a library call per cell.
+std::size_t short_length(const char* s) {
+    std::size_t n = 0;
+    while (s[n]) ++n;
+    return n;
+}
+
 CellKind kind_of(const char* t) {
     if (!t) return CellKind::Number;
-    std::string_view v(t);
+    std::string_view v(t, short_length(t));
     if (v == "s") return CellKind::Shared;
     if (v == "n") return CellKind::Number;
     if (v == "str") return CellKind::Str;
@@ -216,15 +223,19 @@ private:
         const char* type = nullptr;
         const char* style = nullptr;
         for (const char** a = attrs; *a; a += 2) {
-            std::string_view n = local_name(a[0]);
-            if (n.size() != 1) continue;
+            const char* n = a[0];
+            if (n[0] == '\0' || n[1] != '\0') {  // a longer or prefixed name
+                std::string_view local = local_name(n);
+                if (local.size() != 1) continue;
+                n = local.data();
+            }
             if (n[0] == 'r') ref = a[1];
             else if (n[0] == 't') type = a[1];
             else if (n[0] == 's') style = a[1];
         }
         if (ref) {
             std::uint32_t c = 0, r = 0;
-            if (!parse_cell_ref(ref, c, r))
+            if (!parse_cell_ref(std::string_view(ref, short_length(ref)), c, r))
                 fail("cell reference '" + std::string(ref) + "' is not a cell inside the sheet limits");
             c_col_ = c;
             c_row_ = r;
@@ -238,7 +249,7 @@ private:
         c_kind_ = kind_of(type);
         c_style_ = 0;
         if (style) {
-            std::string_view s(style);
+            std::string_view s(style, short_length(style));
             std::from_chars(s.data(), s.data() + s.size(), c_style_);
             if (c_style_ >= ctx_.number_class->size()) c_style_ = 0;
         }
@@ -384,27 +395,51 @@ SheetGrid read_sheet(ZipArchive& zip, const std::string& part, const SheetContex
         throw ReadError(ctx.file, "sheet '" + ctx.sheet + "': the grid of " + std::to_string(rows) + " rows and " +
                                       std::to_string(cols) + " columns is too large");
     SheetGrid grid = std::move(h.grid);
-    Frame frame(int_labels(cols), int_labels(rows));
-    if (rows > 0 && cols > 0) {
+    Frame frame;
+    if (rows == 0 || cols == 0) {
+        frame = Frame(int_labels(cols), int_labels(rows));
+    } else if (h.rows_ascending) {
+        // The usual case: one pass, row after row.
+        frame = Frame(int_labels(cols), {});
+        frame.reserve_rows(rows);
+        std::vector<CellValue> blank(cols, EMPTY), row(cols, EMPTY);
+        auto seg = h.segments.begin();
+        for (std::size_t r = 1; r <= rows; ++r) {
+            if (seg == h.segments.end() || seg->row != r) {
+                frame.append_row(static_cast<std::int64_t>(r - 1), blank.data());
+                continue;
+            }
+            const CellValue* src = h.staged.data() + seg->offset;
+            if (seg->length >= cols) {
+                frame.append_row(static_cast<std::int64_t>(r - 1), src);
+            } else {
+                std::copy(src, src + seg->length, row.begin());
+                std::fill(row.begin() + seg->length, row.end(), EMPTY);
+                frame.append_row(static_cast<std::int64_t>(r - 1), row.data());
+            }
+            ++seg;
+        }
+    } else {
+        frame = Frame(int_labels(cols), int_labels(rows));
         CellValue* cells = &frame.at(0, 0);
         std::fill(cells, cells + rows * cols, EMPTY);
-        if (ctx.styled) grid.style_index.assign(rows * cols, 0);
         for (const Segment& seg : h.segments) {
             if (seg.row > rows) continue;
             std::size_t n = std::min<std::size_t>(seg.length, cols);
             CellValue* dst = cells + (seg.row - 1) * cols;
             const CellValue* src = h.staged.data() + seg.offset;
-            if (h.rows_ascending) {
-                std::copy(src, src + n, dst);
-            } else {
-                // A row listed twice: later cells win, gaps keep what was there.
-                for (std::size_t c = 0; c < n; ++c)
-                    if (!(src[c].is_text() && src[c].as_text().empty())) dst[c] = src[c];
-            }
-            if (ctx.styled) {
-                const std::uint32_t* s = h.staged_style.data() + seg.offset;
-                std::copy(s, s + n, grid.style_index.data() + (seg.row - 1) * cols);
-            }
+            // A row listed twice: later cells win, gaps keep what was there.
+            for (std::size_t c = 0; c < n; ++c)
+                if (!(src[c].is_text() && src[c].as_text().empty())) dst[c] = src[c];
+        }
+    }
+    if (ctx.styled && rows > 0 && cols > 0) {
+        grid.style_index.assign(rows * cols, 0);
+        for (const Segment& seg : h.segments) {
+            if (seg.row > rows) continue;
+            std::size_t n = std::min<std::size_t>(seg.length, cols);
+            const std::uint32_t* src = h.staged_style.data() + seg.offset;
+            std::copy(src, src + n, grid.style_index.data() + (seg.row - 1) * cols);
         }
     }
     grid.frame = std::move(frame);

@@ -21,11 +21,11 @@ public:
 };
 
 // The part of a qualified name after its prefix.
-inline std::string_view local_name(const char* qname) {
-    std::string_view n(qname);
+inline std::string_view local_name(std::string_view n) {
     auto colon = n.rfind(':');
     return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
+inline std::string_view local_name(const char* qname) { return local_name(std::string_view(qname)); }
 
 // The value of an attribute by its local name, or nullptr.
 const char* find_attr(const char** attrs, std::string_view local);
