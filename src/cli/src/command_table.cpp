@@ -8,6 +8,7 @@ namespace dodedir::cli {
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table = {
         {"load", "PATH... [--json]", load_command},
+        {"detect", "FILE [--sheet NAME] [--json]", detect_command},
     };
     return table;
 }
