@@ -13,7 +13,7 @@ using namespace dodedir::app;
 
 namespace {
 
-TEST(FirstWindow, IsAnEmptyMainWindowWithNameAndVersion) {
+TEST(FirstWindow, IsTheMainWindowWithNameAndVersion) {
     const BaseConfig& conf = init_conf();
     EXPECT_EQ(conf.profile(), "production");
     EXPECT_EQ(conf.APP_VERSION, "1.5.2");
@@ -23,7 +23,8 @@ TEST(FirstWindow, IsAnEmptyMainWindowWithNameAndVersion) {
     std::unique_ptr<QWidget> window(create_first_window("en"));
     auto* main = qobject_cast<QMainWindow*>(window.get());
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->windowTitle(), "Brindle Dodedir 1.5.2");
+    EXPECT_EQ(main->windowTitle(), "Brindle Dodedir-1.5.2");
+    EXPECT_EQ(main->objectName(), "MainWindow");
 }
 
 }  // namespace

@@ -10,18 +10,19 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QMainWindow>
+#include <QVariantMap>
+
+#include "mainwindow/main_window.h"
 
 namespace dodedir::app {
 
-QString main_window_title() { return CONF->APP_NAME + QLatin1Char(' ') + CONF->APP_VERSION; }
+QString main_window_title() { return CONF->APP_NAME + QLatin1Char('-') + CONF->APP_VERSION; }
 
 QWidget* create_first_window(const QString& lang) {
-    auto* window = new QMainWindow;
+    // Until the sign-in window exists, the main window opens directly with an
+    // empty user record and no version record.
+    auto* window = new MainWindow(QVariantMap(), QVariantMap(), lang);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(main_window_title());
-    window->setProperty("display_lang", lang);
-    window->resize(1100, 720);
     return window;
 }
 

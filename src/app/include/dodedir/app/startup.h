@@ -7,11 +7,11 @@ class QWidget;
 
 namespace dodedir::app {
 
-// APP_NAME + " " + APP_VERSION.
+// APP_NAME + "-" + APP_VERSION, the main window's title.
 QString main_window_title();
 
-// The window the start-up opens: for now an empty main window with the
-// program's title.
+// The window the start-up opens: for now the main window itself, with an
+// empty user record.
 QWidget* create_first_window(const QString& lang);
 
 // Runs the whole start-up and the event loop; returns the exit code.
