@@ -63,6 +63,9 @@ CsvRecords parse_csv(std::string_view utf8_text, char sep, std::size_t max_recor
     // The fields view the pool's copy of the text, so the frame owns them.
     const std::string_view text = out.pool->add(utf8_text);
     StringPool& pool = *out.pool;
+    // One field per separator or line end, roughly: reserving avoids regrowing.
+    const auto breaks = std::count_if(text.begin(), text.end(), [sep](char c) { return c == sep || c == '\n'; });
+    out.fields.reserve(static_cast<std::size_t>(breaks) + 1);
     FieldBuilder field(text);
     State state = State::StartRecord;
     const std::size_t n = text.size();
@@ -164,15 +167,22 @@ CsvRecords parse_csv(std::string_view utf8_text, char sep, std::size_t max_recor
 
 Frame records_to_frame(const CsvRecords& records) {
     const std::size_t w = records.width;
-    std::vector<Label> columns(w), index(records.size());
+    std::vector<Label> columns(w);
     for (std::size_t c = 0; c < w; ++c) columns[c] = static_cast<std::int64_t>(c);
-    for (std::size_t r = 0; r < index.size(); ++r) index[r] = static_cast<std::int64_t>(r);
-    Frame f(std::move(columns), std::move(index));
+    Frame f(std::move(columns), {});
     f.keep_pool(records.pool);
+    f.reserve_rows(records.size());
     const CellValue empty = CellValue::text(std::string_view("", 0));
+    std::vector<CellValue> padded(w, empty);
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::size_t b = records.record_begin(r), k = records.record_size(r);
-        for (std::size_t c = 0; c < w; ++c) f.at(r, c) = c < k ? records.fields[b + c] : empty;
+        const CellValue* row = records.fields.data() + b;
+        if (k < w) {
+            std::copy(row, row + k, padded.begin());
+            std::fill(padded.begin() + static_cast<std::ptrdiff_t>(k), padded.end(), empty);
+            row = padded.data();
+        }
+        f.append_row(static_cast<std::int64_t>(r), row);
     }
     return f;
 }

@@ -52,7 +52,9 @@ struct XlsxWriter::Impl {
 };
 
 void check_sheet_name(std::string_view name) {
-    const std::string quoted = "'" + std::string(name) + "'";
+    std::string quoted(1, '\'');
+    quoted.append(name);
+    quoted += '\'';
     if (name.empty()) throw Error("Invalid sheet name " + quoted + ": a sheet name cannot be empty");
     const std::size_t chars = static_cast<std::size_t>(
         std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
