@@ -150,6 +150,7 @@ void MainWindow::build_menus() {
     if (!saved || *saved == QLatin1String("dark")) action_dark_->setChecked(true);
     else if (*saved == QLatin1String("light")) action_light_->setChecked(true);
     else action_system_->setChecked(true);
+    theme_mode_ = checked_theme();
 
     menu_language_ = bar->addMenu(QString());
     const auto add_language = [this](const char* icon_name, const QString& code) {

@@ -94,6 +94,7 @@ private:
     QVariantMap user_;
     QString lang_;
     QString app_folder_;
+    QString theme_mode_;  // the checked theme entry, kept while a switch fails
 
     QScrollArea* content_scrollarea_ = nullptr;
     QWidget* app_contents_ = nullptr;

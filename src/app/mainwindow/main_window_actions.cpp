@@ -54,12 +54,12 @@ void MainWindow::log_error(const QString& type, const QString& message, const QS
 // ---- theme and language ---------------------------------------------------
 
 void MainWindow::on_theme_selected(const QString& mode) {
-    const QString previous = checked_theme();
     if (!on_save_app_settings(QStringLiteral("theme"), mode)) {
         // Nothing changes, not even the check mark.
-        if (QAction* a = theme_action(previous)) a->setChecked(true);
+        if (QAction* a = theme_action(theme_mode_)) a->setChecked(true);
         return;
     }
+    theme_mode_ = mode;
     if (QAction* a = theme_action(mode)) a->setChecked(true);
     const bool dark = mode == QLatin1String("dark") || (mode == QLatin1String("system") && theme::is_system_dark());
     theme::apply_theme(qApp, dark);
