@@ -7,26 +7,17 @@
 #include <cstdio>
 #include <string>
 
-#include "../support/temp_folder.h"
+#include "program_run.h"
 #include "dodedir/core/cell_value.h"
 #include "dodedir/io/xlsx_writer.h"
 
 using namespace dodedir;
+using dodedir::testing::ProgramRun;
+using dodedir::testing::run_dodedir;
 using dodedir::testing::slurp;
 using dodedir::testing::TempFolder;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out, err;
-};
-
-ProgramRun run_dodedir(const TempFolder& dir, const std::string& args) {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const int rc = std::system((std::string(DODEDIR_EXE) + " " + args + " > " + out + " 2> " + err).c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(out), slurp(err)};
-}
 
 // Python reads the JSON document and prints it in a canonical form.
 std::string canonical(const TempFolder& dir, const std::string& json) {

@@ -8,6 +8,10 @@ namespace dodedir::cli {
 const std::vector<Command>& command_table() {
     static const std::vector<Command> table = {
         {"load", "PATH... [--json]", load_command},
+        {"vmerge",
+         "PATH... --key TEXT [--upper U] [--lower L] [--sheets NAME,...] [--level N] [--keep NAME,...] -o OUTPUT "
+         "[--format xlsx|csv|csv-bom]",
+         vmerge_command},
         {"detect", "FILE [--sheet NAME] [--json]", detect_command},
     };
     return table;

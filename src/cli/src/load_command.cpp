@@ -10,6 +10,7 @@
 
 #include "dodedir/cli/commands.h"
 #include "dodedir/cli/json_text.h"
+#include "dodedir/cli/load_request.h"
 #include "dodedir/cli/progress.h"
 #include "dodedir/vertical/source_loading.h"
 
@@ -102,19 +103,12 @@ int load_command(const std::vector<std::string>& args) {
         else if (a.size() > 1 && a[0] == '-') return fail(NAME, "unknown option " + a);
         else paths.push_back(a);
     }
-    if (paths.empty()) return fail(NAME, "give one folder or one or more files");
-
     vertical::LoadRequest request;
-    for (const auto& p : paths) {
-        std::error_code ec;
-        const fs::file_status st = fs::status(p, ec);
-        if (!fs::exists(st)) return fail(NAME, "no such file or folder: " + p);
-        if (fs::is_directory(st) && paths.size() > 1)
-            return fail(NAME, "give one folder or several files, not both: " + p + " is a folder");
+    try {
+        request = load_request_from_paths(paths);
+    } catch (const Error& e) {
+        return fail(NAME, e.what());
     }
-    const std::string first = vertical::normalize_path(fs::absolute(paths.front()).string());
-    if (paths.size() == 1 && fs::is_directory(first)) request.folder = first;
-    else request.files = paths;
 
     Output out;
     std::optional<Progress> bar;

@@ -63,7 +63,7 @@ RenderResult RenderBuilder::finish() {
 
 RenderResult render_tables(const RenderRequest& request, const DatasetAll& dataset_all, const ProgressFn& progress) {
     static const std::vector<LoadedSheet> none;
-    return render_tables(
+    return render_tables_with(
         request,
         [&](const std::string& file) -> const std::vector<LoadedSheet>& {
             const LoadedFile* f = find_file(dataset_all, file);

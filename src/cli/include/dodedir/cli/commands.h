@@ -29,6 +29,7 @@ int fail(const std::string& command, const std::string& message);
 
 // The commands.
 int load_command(const std::vector<std::string>& args);
+int vmerge_command(const std::vector<std::string>& args);
 int detect_command(const std::vector<std::string>& args);
 
 }  // namespace dodedir::cli

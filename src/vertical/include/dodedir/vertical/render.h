@@ -74,7 +74,7 @@ private:
 // The whole render over loaded files: sheets_of(file) gives the file's sheets
 // in workbook order as (name, frame) pairs, or nothing for a file not loaded.
 template <typename SheetsOf>
-RenderResult render_tables(const RenderRequest& request, SheetsOf&& sheets_of, const ProgressFn& progress = {}) {
+RenderResult render_tables_with(const RenderRequest& request, SheetsOf&& sheets_of, const ProgressFn& progress = {}) {
     RenderBuilder builder(request);
     const int total = static_cast<int>(request.files.size());
     int number = 0;
