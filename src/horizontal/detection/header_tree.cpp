@@ -11,8 +11,9 @@ NodeId HeaderTree::add_node(HeaderNode n) {
 
 void HeaderTree::link(NodeId child, NodeId parent) {
     node(child).parent = parent;
-    std::vector<NodeId>& siblings = node(parent).children;
-    if (std::find(siblings.begin(), siblings.end(), child) == siblings.end()) siblings.push_back(child);
+    const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32) |
+                              static_cast<std::uint32_t>(child);
+    if (links_.insert(key).second) node(parent).children.push_back(child);
 }
 
 std::vector<std::string> HeaderTree::full_path(NodeId id) const {

@@ -164,7 +164,7 @@ SheetData extract_segment(const SheetData& sheet, const Rectangle& seg) {
     for (const auto& [key, original] : sheet.serial_originals) {
         const int r = static_cast<int>(key >> 32) - seg.row_start;
         const int c = static_cast<int>(key & 0xFFFFFFFFu) - seg.col_start;
-        if (r >= 0 && c >= 0 && r < out.rows && c < out.cols) out.serial_originals.emplace(position_key(r, c), original);
+        if (r >= 0 && c >= 0 && r < out.rows && c < out.cols) out.serial_originals.emplace_back(position_key(r, c), original);
     }
     return out;
 }

@@ -66,10 +66,10 @@ bool SheetData::is_merge_origin(int r, int c) const {
 }
 
 CellValue SheetData::get_original_value(int r, int c) const {
-    if (!serial_originals.empty()) {
-        const auto it = serial_originals.find(position_key(r, c));
-        if (it != serial_originals.end()) return it->second;
-    }
+    const std::uint64_t key = position_key(r, c);
+    const auto it = std::lower_bound(serial_originals.begin(), serial_originals.end(), key,
+                                     [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+    if (it != serial_originals.end() && it->first == key) return it->second;
     return get_value(r, c);
 }
 

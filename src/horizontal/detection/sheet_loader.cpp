@@ -111,12 +111,17 @@ SheetData to_sheet_data(io::StyledSheet&& src, bool trim) {
             const CellValue raw = row[c].is_text() && row[c].as_text().empty() ? CellValue() : row[c];
             const CellValue v = excel_serial_to_date(raw);
             out.value_grid.at(r, c) = v;
-            if (v.type() != raw.type()) out.serial_originals.emplace(position_key(r, c), raw);
-            const MergeInfo* m = out.merge_map.find(r, c);
-            const bool covered = m != nullptr && (m->origin_row != r || m->origin_col != c);
-            if (!covered && styles[c] < palette.size()) out.format_grid.set_index(r, c, palette[styles[c]]);
+            if (v.type() != raw.type()) out.serial_originals.emplace_back(position_key(r, c), raw);
+            if (styles[c] < palette.size()) out.format_grid.set_index(r, c, palette[styles[c]]);
         }
     }
+    // Covered cells of merged ranges keep the default format.
+    for (const MergeMap::Entry& e : out.merge_map.entries())
+        for (int r = std::max(e.min_row, 0); r <= std::min(e.max_row, rows - 1); ++r)
+            for (int c = std::max(e.min_col, 0); c <= std::min(e.max_col, cols - 1); ++c) {
+                const MergeInfo* m = out.merge_map.find(r, c);
+                if (m != nullptr && (m->origin_row != r || m->origin_col != c)) out.format_grid.set_index(r, c, 0);
+            }
     return out;
 }
 

@@ -37,10 +37,14 @@ void link_levels(HeaderTree& tree, const std::vector<std::vector<NodeId>>& level
     }
 }
 
-std::vector<NodeId> distinct_in_order(const std::vector<NodeId>& level) {
+std::vector<NodeId> distinct_in_order(const std::vector<NodeId>& level, std::size_t node_count) {
     std::vector<NodeId> out;
+    std::vector<char> seen(node_count, 0);
     for (NodeId n : level)
-        if (n != NO_NODE && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+        if (n != NO_NODE && !seen[static_cast<std::size_t>(n)]) {
+            seen[static_cast<std::size_t>(n)] = 1;
+            out.push_back(n);
+        }
     return out;
 }
 
@@ -116,7 +120,7 @@ HeaderTree build_column_header_tree(const ValueGrid& values, const TypeGrid& g, 
         levels.push_back(std::move(level));
     }
     link_levels(tree, levels, header_col_end);
-    if (!levels.empty()) tree.roots = distinct_in_order(levels.front());
+    if (!levels.empty()) tree.roots = distinct_in_order(levels.front(), tree.nodes.size());
 
     // Columns without any header cell get a placeholder root.
     for (int c = std::max(header_col_end, 0); c < width; ++c) {
@@ -161,7 +165,7 @@ std::optional<HeaderTree> build_row_header_tree(const ValueGrid& values, const T
         levels.push_back(std::move(level));
     }
     link_levels(tree, levels, header_row_end);
-    if (!levels.empty()) tree.roots = distinct_in_order(levels.front());
+    if (!levels.empty()) tree.roots = distinct_in_order(levels.front(), tree.nodes.size());
     return tree;
 }
 

@@ -3,9 +3,11 @@
 // rows, the row labels as a forest whose levels are the label columns. A node
 // may be linked under more than one parent, so the tree owns every node in one
 // arena and nodes refer to each other by their number in it.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace dodedir::detection {
@@ -43,6 +45,9 @@ struct HeaderTree {
     std::vector<NodeId> get_leaf_nodes() const;
     // Each leaf's column to its flattened label (a later leaf of the same column wins).
     std::map<int, std::string> get_column_labels() const;
+
+private:
+    std::unordered_set<std::uint64_t> links_;  // (parent, child) pairs already in a children list
 };
 
 }  // namespace dodedir::detection

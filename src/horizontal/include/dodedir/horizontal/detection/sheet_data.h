@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dodedir/core/cell_value.h"
@@ -123,9 +124,10 @@ struct SheetData {
     std::string sheet_name;
     int rows = 0;
     int cols = 0;
-    // Plain numbers that the serial-date rule turned into dates, by position:
-    // detection reads the dates, tables and exports should carry the amounts.
-    std::unordered_map<std::uint64_t, CellValue> serial_originals;
+    // Plain numbers that the serial-date rule turned into dates, by position
+    // (position_key, ascending): detection reads the dates, tables and exports
+    // should carry the amounts.
+    std::vector<std::pair<std::uint64_t, CellValue>> serial_originals;
 
     CellValue get_value(int r, int c) const;
     const CellFormat& get_format(int r, int c) const;
