@@ -74,7 +74,7 @@ TEST_F(Endpoints, StatsAreStoredOrRefusedWith500) {
 
 TEST_F(Endpoints, MappingAnswersAnObjectForAPromptAndTextForChat) {
     const auto id = ada_id();
-    const auto first = post("/v2/mapping", {{"user_id", id}, {"prompt", json::parse(R"([["Qty", "Name"], ["QTY"]])")}, {"new_chat", true}});
+    const auto first = post("/v2/mapping", {{"user_id", id}, {"prompt", json::parse(R"([["Qty", "Name"], ["QTY"], ["Qty"]])")}, {"new_chat", true}});
     EXPECT_EQ(first["category"], "success");
     EXPECT_EQ(first["message"]["answer"], json::parse(R"({"Qty": "Qty", "Name": "Name", "QTY": "Qty"})"));
     const auto chat = post("/v2/mapping", {{"user_id", id}, {"prompt", "why?"}, {"new_chat", false}});

@@ -40,9 +40,11 @@ Announcement read_announcement(const json& object, const std::string& where) {
     read_text(object, "html", out.html, where + ".");
     read_text(object, "validation_date", out.validation_date, where + ".");
     const auto& builds = member(object, "intended_system_builds", json::value_t::array, where + ".");
-    for (const auto& build : builds.is_null() ? json::array() : builds) {
-        if (!build.is_string()) throw std::runtime_error(where + ".intended_system_builds: texts expected");
-        out.intended_system_builds.push_back(build.get<std::string>());
+    if (builds.is_array()) {
+        for (const auto& build : builds) {
+            if (!build.is_string()) throw std::runtime_error(where + ".intended_system_builds: texts expected");
+            out.intended_system_builds.push_back(build.get<std::string>());
+        }
     }
     return out;
 }
@@ -75,13 +77,17 @@ ServiceSettings parse_settings(const std::string& text) {
     const auto& latest = member(root, "latest_version", json::value_t::object, "");
     if (!latest.is_null()) settings.latest_version = read_latest(latest, settings.latest_version, "latest_version");
     const auto& by_system = member(root, "latest_version_by_system", json::value_t::object, "");
-    for (const auto& [system, value] : (by_system.is_null() ? json::object() : by_system).items()) {
-        settings.latest_version_by_system[system] =
-            read_latest(value, settings.latest_version, "latest_version_by_system." + system);
+    if (by_system.is_object()) {
+        for (const auto& [system, value] : by_system.items()) {
+            settings.latest_version_by_system[system] =
+                read_latest(value, settings.latest_version, "latest_version_by_system." + system);
+        }
     }
     const auto& announcements = member(root, "announcements", json::value_t::object, "");
-    for (const auto& [language, value] : (announcements.is_null() ? json::object() : announcements).items()) {
-        settings.announcements[language] = read_announcement(value, "announcements." + language);
+    if (announcements.is_object()) {
+        for (const auto& [language, value] : announcements.items()) {
+            settings.announcements[language] = read_announcement(value, "announcements." + language);
+        }
     }
     return settings;
 }
