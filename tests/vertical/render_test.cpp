@@ -226,3 +226,12 @@ TEST(Render, ProgressReportsEachFileAndCanCancel) {
     EXPECT_EQ(seen, (std::vector<std::string>{"a.xlsx 1/2", "b.xlsx 2/2"}));
     EXPECT_THROW(render_tables(request, none, [](const std::string&, int, int) { return false; }), Cancelled);
 }
+
+TEST(CutTable, ReadsTheLoadedSheetAsIfTrimmed) {
+    // White space alone is empty: column 1 is dropped, column 2 is unnamed.
+    Frame sheet = make_sheet({{" K ", "  ", "\t"}, {" v ", " ", "w "}});
+    CutTable t = cut_table(sheet, 0, 2, 1);
+    EXPECT_EQ(t.headers, (std::vector<std::string>{"K", "Unnamed"}));
+    EXPECT_EQ(row_texts(t.body, 0), (std::vector<std::string>{"v", "w"}));
+    EXPECT_EQ(find_keyword_rows(sheet, {"K"}), (std::vector<std::size_t>{0}));
+}

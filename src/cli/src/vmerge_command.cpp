@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "dodedir/cli/commands.h"
 #include "dodedir/cli/load_request.h"
 #include "dodedir/cli/progress.h"
@@ -113,6 +117,14 @@ void check_names(vertical::HeaderMap& shared, vertical::HeaderMap& other, const 
     }
 }
 
+// Returns the pages of freed memory to the system, so that the loaded sheets
+// let go of no longer count towards the process's size.
+void give_back_free_memory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 double seconds_since(std::chrono::steady_clock::time_point& mark) {
     const auto now = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(now - mark).count();
@@ -158,8 +170,17 @@ int vmerge_command(const std::vector<std::string>& raw) {
     request.upper = args.upper;
     request.lower = args.lower;
     request.hand_back_trimmed = false;
-    vertical::RenderResult rendered = vertical::render_tables(request, loaded.dataset_all);
-    loaded.dataset_all.clear();  // the tables hold what the merge needs
+    // Each file's sheets are let go once rendered: the tables hold what the merge needs.
+    vertical::RenderBuilder builder(request);
+    for (vertical::LoadedFile& file : loaded.dataset_all) {
+        builder.begin_file(file.file);
+        for (const vertical::LoadedSheet& sheet : file.sheets)
+            if (builder.takes_part(file.file, sheet.name)) builder.add_sheet(sheet.name, sheet.frame);
+        std::vector<vertical::LoadedSheet>().swap(file.sheets);
+    }
+    loaded.dataset_all.clear();
+    give_back_free_memory();
+    vertical::RenderResult rendered = builder.finish();
     const double t_render = seconds_since(mark);
 
     std::cerr << "files " << rendered.files << ", sheets " << rendered.sheets << ", tables " << rendered.tables
@@ -169,16 +190,16 @@ int vmerge_command(const std::vector<std::string>& raw) {
     if (rendered.df_mask.rows() == 0)
         return fail(NAME, "no table to merge: no selected sheet holds the keyword \"" + *args.key + "\"");
 
+    // The output is gathered row by row as it is written, never held whole.
     const std::size_t level = args.level.value_or(rendered.total_level);
-    Frame output;
+    vertical::CombinePlan output;
     try {
         auto [shared, other] = vertical::generate_header_list(rendered.df_mask, level);
         check_names(shared, other, args.keep, level);
-        output = vertical::combine_tables(rendered.dataset_new, rendered.df_mask, shared, other, level);
+        output = vertical::plan_combine(rendered.dataset_new, rendered.df_mask, shared, other, level);
     } catch (const Error& e) {
         return fail(NAME, e.what());
     }
-    rendered.dataset_new.clear();
     const double t_append = seconds_since(mark);
 
     std::string saved;
@@ -188,7 +209,7 @@ int vmerge_command(const std::vector<std::string>& raw) {
         return fail(NAME, e.what());
     }
     const double t_save = seconds_since(mark);
-    std::cerr << "rows " << output.rows() << ", columns " << output.cols() << '\n';
+    std::cerr << "rows " << output.rows() << ", columns " << output.columns().size() << '\n';
     char timing[160];
     std::snprintf(timing, sizeof timing, "time: load %.3f s, render %.3f s, append %.3f s, save %.3f s\n", t_load,
                   t_render, t_append, t_save);

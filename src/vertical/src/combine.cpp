@@ -22,15 +22,10 @@ std::string _unique_meta_col(const std::vector<Label>& labels, const std::string
 
 namespace {
 
-// One table as it joins the output: where it comes from and which body
-// columns it keeps under which labels (the four meta columns first).
-struct PreparedTable {
-    const std::string* file;
-    const std::string* sheet;
-    std::int64_t number;
-    const Frame* body;
-    std::vector<std::size_t> kept;  // body column positions
-    std::vector<Label> labels;      // meta names, then the kept columns' names
+// A table's column labels while it is being planned: meta names first.
+struct Prepared {
+    PlannedTable table;
+    std::vector<Label> labels;
     std::string address;
 };
 
@@ -48,14 +43,17 @@ std::string repeated_label(const std::vector<Label>& labels) {
     return {};
 }
 
-PreparedTable prepare(const FileTables& file, const SheetTables& sheet, const TableBody& table,
-                      const Frame& mask, std::size_t mask_row, const HeaderMap& shared_head,
-                      const HeaderMap& other_head, std::size_t level) {
-    PreparedTable t{&file.file, &sheet.sheet, std::stoll(table.number), &table.body, {}, {},
-                    table_address(file.file, sheet.sheet, table.number)};
+Prepared prepare(const FileTables& file, const SheetTables& sheet, const TableBody& table, const Frame& mask,
+                 std::size_t mask_row, const HeaderMap& shared_head, const HeaderMap& other_head, std::size_t level) {
+    Prepared p;
+    p.table.file = file.file;
+    p.table.sheet = sheet.sheet;
+    p.table.number = std::stoll(table.number);
+    p.table.body = &table.body;
+    p.address = table_address(file.file, sheet.sheet, table.number);
     const std::vector<std::string> names = row_headers(mask, mask_row);
     if (names.size() != table.body.cols())
-        throw CombineError("Table " + t.address + ": its row of the column mask names " +
+        throw CombineError("Table " + p.address + ": its row of the column mask names " +
                            std::to_string(names.size()) + " columns but the table has " +
                            std::to_string(table.body.cols()) +
                            ". The column settings may have been made for other data.");
@@ -64,7 +62,7 @@ PreparedTable prepare(const FileTables& file, const SheetTables& sheet, const Ta
     std::vector<Label> data_labels;
     for (std::size_t c = 0; c < names.size(); ++c)
         if (!dropped.count(names[c])) {
-            t.kept.push_back(c);
+            p.table.kept.push_back(c);
             data_labels.emplace_back(names[c]);
         }
     // Each meta column is named against the data columns and the meta columns before it.
@@ -72,20 +70,32 @@ PreparedTable prepare(const FileTables& file, const SheetTables& sheet, const Ta
     for (const std::string& base : META_COLUMNS) {
         Label name(_unique_meta_col(taken, base));
         taken.push_back(name);
-        t.labels.push_back(std::move(name));
+        p.labels.push_back(std::move(name));
     }
-    t.labels.insert(t.labels.end(), data_labels.begin(), data_labels.end());
-    return t;
+    p.labels.insert(p.labels.end(), data_labels.begin(), data_labels.end());
+    return p;
+}
+
+// Fills one output row of a table from its body row r; cells the table lacks stay as they are.
+void fill_row(const PlannedTable& t, std::size_t r, const CellValue& file, const CellValue& sheet, CellValue* out) {
+    const Label& label = t.body->index()[r];
+    const std::int64_t sheet_row = std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0;
+    out[t.places[0]] = file;
+    out[t.places[1]] = sheet;
+    out[t.places[2]] = CellValue::integer(sheet_row + 1);
+    out[t.places[3]] = CellValue::integer(t.number);
+    const CellValue* src = t.body->row_data(r);
+    for (std::size_t c = 0; c < t.kept.size(); ++c) out[t.places[4 + c]] = src[t.kept[c]];
 }
 
 }  // namespace
 
-Frame combine_tables(const DatasetNew& dataset_new, const Frame& active_mask, const HeaderMap& shared_head,
-                     const HeaderMap& other_head, std::size_t level, const ProgressFn& progress) {
+CombinePlan plan_combine(const DatasetNew& dataset_new, const Frame& active_mask, const HeaderMap& shared_head,
+                         const HeaderMap& other_head, std::size_t level, const ProgressFn& progress) {
     std::unordered_map<std::string, std::size_t> mask_rows;
     for (std::size_t r = 0; r < active_mask.rows(); ++r) mask_rows.emplace(label_text(active_mask.index()[r]), r);
 
-    std::vector<PreparedTable> tables;
+    std::vector<Prepared> tables;
     const int total = static_cast<int>(dataset_new.size());
     int number = 0;
     for (const FileTables& file : dataset_new) {
@@ -102,10 +112,10 @@ Frame combine_tables(const DatasetNew& dataset_new, const Frame& active_mask, co
 
     // Lining columns up by name is only defined for repeated names when every
     // table brings the same columns in the same order.
-    for (const PreparedTable& t : tables)
+    for (const Prepared& t : tables)
         if (has_repeats(t.labels)) {
             const bool same = std::all_of(tables.begin(), tables.end(),
-                                          [&](const PreparedTable& o) { return o.labels == tables.front().labels; });
+                                          [&](const Prepared& o) { return o.labels == tables.front().labels; });
             if (!same)
                 throw CombineError("Table " + t.address + " has the column \"" + repeated_label(t.labels) +
                                    "\" more than once while the tables do not all have the same columns, "
@@ -114,37 +124,47 @@ Frame combine_tables(const DatasetNew& dataset_new, const Frame& active_mask, co
         }
 
     std::vector<const std::vector<Label>*> lists;
-    std::size_t rows = 0;
-    for (const PreparedTable& t : tables) {
-        lists.push_back(&t.labels);
-        rows += t.body->rows();
-    }
+    for (const Prepared& t : tables) lists.push_back(&t.labels);
     ColumnAlignment aligned = align_columns(lists);
-    std::vector<Label> index;
-    index.reserve(rows);
-    for (std::size_t r = 0; r < rows; ++r) index.emplace_back(static_cast<std::int64_t>(r));
-    Frame out(std::move(aligned.columns), std::move(index));
-
-    std::size_t at = 0;
+    CombinePlan plan;
+    plan.column_labels = std::move(aligned.columns);
     for (std::size_t k = 0; k < tables.size(); ++k) {
-        const PreparedTable& t = tables[k];
-        const std::vector<std::size_t>& pos = aligned.positions[k];
-        out.keep_pools_of(*t.body);
-        const CellValue file = out.make_text(*t.file);
-        const CellValue sheet = out.make_text(*t.sheet);
-        const CellValue table = CellValue::integer(t.number);
-        for (std::size_t r = 0; r < t.body->rows(); ++r, ++at) {
-            const Label& label = t.body->index()[r];
-            const std::int64_t sheet_row = std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0;
-            out.at(at, pos[0]) = file;
-            out.at(at, pos[1]) = sheet;
-            out.at(at, pos[2]) = CellValue::integer(sheet_row + 1);
-            out.at(at, pos[3]) = table;
-            const CellValue* src = t.body->row_data(r);
-            for (std::size_t c = 0; c < t.kept.size(); ++c) out.at(at, pos[4 + c]) = src[t.kept[c]];
+        tables[k].table.places = std::move(aligned.positions[k]);
+        plan.row_count += tables[k].table.body->rows();
+        plan.tables.push_back(std::move(tables[k].table));
+    }
+    return plan;
+}
+
+void CombinePlan::for_each_row(const std::function<void(const CellValue*)>& visit) const {
+    std::vector<CellValue> row(column_labels.size());
+    for (const PlannedTable& t : tables) {
+        const CellValue file = CellValue::text(t.file), sheet = CellValue::text(t.sheet);
+        for (std::size_t r = 0; r < t.body->rows(); ++r) {
+            std::fill(row.begin(), row.end(), CellValue());
+            fill_row(t, r, file, sheet, row.data());
+            visit(row.data());
         }
     }
+}
+
+Frame build_output(const CombinePlan& plan) {
+    std::vector<Label> index;
+    index.reserve(plan.row_count);
+    for (std::size_t r = 0; r < plan.row_count; ++r) index.emplace_back(static_cast<std::int64_t>(r));
+    Frame out(plan.column_labels, std::move(index));
+    std::size_t at = 0;
+    for (const PlannedTable& t : plan.tables) {
+        out.keep_pools_of(*t.body);
+        const CellValue file = out.make_text(t.file), sheet = out.make_text(t.sheet);
+        for (std::size_t r = 0; r < t.body->rows(); ++r, ++at) fill_row(t, r, file, sheet, &out.at(at, 0));
+    }
     return out;
+}
+
+Frame combine_tables(const DatasetNew& dataset_new, const Frame& active_mask, const HeaderMap& shared_head,
+                     const HeaderMap& other_head, std::size_t level, const ProgressFn& progress) {
+    return build_output(plan_combine(dataset_new, active_mask, shared_head, other_head, level, progress));
 }
 
 }  // namespace dodedir::vertical

@@ -30,22 +30,21 @@ void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet)
     file.sheets.push_back({sheet_name, {}});
     ++result_.sheets;
 
-    Frame trimmed = trim_text_cells(sheet);
-    const std::vector<std::size_t> starts = table_starts(find_keyword_rows(trimmed, entries_), request_.upper);
+    const std::vector<std::size_t> starts = table_starts(find_keyword_rows(sheet, entries_), request_.upper);
     if (starts.empty()) {
         result_.sheets_missing_keyword.emplace_back(file.file, sheet_name);
     } else {
         SheetTables& tables = file.sheets.back();
         for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : trimmed.rows();
-            CutTable cut = cut_table(trimmed, starts[k], end, head_height_);
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : sheet.rows();
+            CutTable cut = cut_table(sheet, starts[k], end, head_height_);
             const std::string number = std::to_string(k + 1);
             headers_.push_back({table_address(file.file, sheet_name, number), std::move(cut.headers)});
             tables.tables.push_back({number, std::move(cut.body)});
             ++result_.tables;
         }
     }
-    if (request_.hand_back_trimmed) result_.trimmed.push_back({file.file, sheet_name, std::move(trimmed)});
+    if (request_.hand_back_trimmed) result_.trimmed.push_back({file.file, sheet_name, trim_text_cells(sheet)});
 }
 
 RenderResult RenderBuilder::finish() {

@@ -35,9 +35,10 @@ std::string cell_place(std::size_t sheet_row, std::size_t col, const Label& labe
     return "row " + std::to_string(sheet_row) + ", column " + column_letters(col) + " (\"" + label_text(label) + "\")";
 }
 
-void check_fits_sheet(const Frame& output, const SheetLimits& limits) {
-    if (output.rows() >= limits.max_rows || output.cols() > limits.max_cols)
-        throw SaveError("The table has " + std::to_string(output.rows()) + " rows and " + std::to_string(output.cols()) +
+void check_fits_sheet(const RowSource& output, const SheetLimits& limits) {
+    const std::size_t cols = output.columns().size();
+    if (output.rows() >= limits.max_rows || cols > limits.max_cols)
+        throw SaveError("The table has " + std::to_string(output.rows()) + " rows and " + std::to_string(cols) +
                         " columns, more than a worksheet holds (fewer than " + std::to_string(limits.max_rows) +
                         " rows, at most " + std::to_string(limits.max_cols) + " columns). Save it as CSV instead.");
     const auto check = [&](std::string_view text, std::size_t sheet_row, std::size_t col) {
@@ -49,26 +50,29 @@ void check_fits_sheet(const Frame& output, const SheetLimits& limits) {
                             std::to_string(units) + " characters, more than the " + std::to_string(limits.max_text) +
                             " a worksheet cell holds. Save it as CSV to keep it whole.");
     };
-    for (std::size_t c = 0; c < output.cols(); ++c) check(label_text(output.columns()[c]), 1, c);
-    for (std::size_t r = 0; r < output.rows(); ++r)
-        for (std::size_t c = 0; c < output.cols(); ++c)
-            if (output.at(r, c).is_text()) check(output.at(r, c).as_text(), r + 2, c);
+    for (std::size_t c = 0; c < cols; ++c) check(label_text(output.columns()[c]), 1, c);
+    std::size_t sheet_row = 1;
+    output.for_each_row([&](const CellValue* row) {
+        ++sheet_row;
+        for (std::size_t c = 0; c < cols; ++c)
+            if (row[c].is_text()) check(row[c].as_text(), sheet_row, c);
+    });
 }
 
-void write_csv(const Frame& output, const std::string& path, bool bom) {
+void write_csv(const RowSource& output, const std::string& path, bool bom) {
     io::CsvWriteOptions options;
     options.byte_order_mark = bom;
 #ifdef _WIN32
     options.line_end = "\r\n";
 #endif
     io::CsvWriter writer(path, options);
-    std::vector<std::string> fields(output.cols());
-    std::vector<std::string_view> views(output.cols());
-    for (std::size_t c = 0; c < output.cols(); ++c) fields[c] = label_text(output.columns()[c]);
+    const std::size_t cols = output.columns().size();
+    std::vector<std::string> fields(cols);
+    std::vector<std::string_view> views(cols);
+    for (std::size_t c = 0; c < cols; ++c) fields[c] = label_text(output.columns()[c]);
     writer.write_row(fields);
-    for (std::size_t r = 0; r < output.rows(); ++r) {
-        const CellValue* row = output.row_data(r);
-        for (std::size_t c = 0; c < output.cols(); ++c) {
+    output.for_each_row([&](const CellValue* row) {
+        for (std::size_t c = 0; c < cols; ++c) {
             if (row[c].is_text()) {
                 views[c] = row[c].as_text();
             } else if (row[c].is_missing()) {
@@ -79,11 +83,11 @@ void write_csv(const Frame& output, const std::string& path, bool bom) {
             }
         }
         writer.write_row(views);
-    }
+    });
     writer.commit();
 }
 
-void write_xlsx(const Frame& output, const std::string& path) {
+void write_xlsx(const RowSource& output, const std::string& path) {
     io::XlsxWriteOptions options;
     options.constant_memory = true;  // rows are written in order
     io::XlsxWriter book(path, options);
@@ -93,19 +97,20 @@ void write_xlsx(const Frame& output, const std::string& path) {
     head.thin_border = true;
     head.align = io::HAlign::Center;
     head.valign = io::VAlign::Top;
-    for (std::size_t c = 0; c < output.cols(); ++c)
+    const std::size_t cols = output.columns().size();
+    for (std::size_t c = 0; c < cols; ++c)
         sheet.write_text(0, static_cast<std::uint16_t>(c), label_text(output.columns()[c]), &head);
-    for (std::size_t r = 0; r < output.rows(); ++r) {
-        const auto row = static_cast<std::uint32_t>(r + 1);
-        for (std::size_t c = 0; c < output.cols(); ++c) {
-            const CellValue& v = output.at(r, c);
+    std::uint32_t row_number = 0;
+    output.for_each_row([&](const CellValue* row) {
+        ++row_number;
+        for (std::size_t c = 0; c < cols; ++c) {
             const auto col = static_cast<std::uint16_t>(c);
-            if (v.is_time())
-                sheet.write_text(row, col, to_text(v));  // a time of day goes out in its text form
+            if (row[c].is_time())
+                sheet.write_text(row_number, col, to_text(row[c]));  // a time of day goes out in its text form
             else
-                sheet.write(row, col, v);
+                sheet.write(row_number, col, row[c]);
         }
-    }
+    });
     book.save();
 }
 
@@ -140,6 +145,11 @@ std::string default_output_name(const std::string& root, const CivilDateTime& en
 }
 
 std::string save_output(const Frame& output, const std::string& chosen, const std::string& option,
+                        const SheetLimits& limits) {
+    return save_output(FrameRows(output), chosen, option, limits);
+}
+
+std::string save_output(const RowSource& output, const std::string& chosen, const std::string& option,
                         const SheetLimits& limits) {
     const std::string path = output_file_name(chosen, option);
     if (!is_csv(option)) check_fits_sheet(output, limits);

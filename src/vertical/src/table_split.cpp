@@ -6,13 +6,17 @@
 
 namespace dodedir::vertical {
 
+namespace {
+
+// A cell as the trimmed sheet holds it: a view of the text without its outer white space.
+CellValue trimmed(const CellValue& v) { return v.is_text() ? CellValue::text(trim_white_space(v.as_text())) : v; }
+
+}  // namespace
+
 Frame trim_text_cells(const Frame& sheet) {
     Frame out = sheet;  // texts stay views into the sheet's pools
     for (std::size_t r = 0; r < out.rows(); ++r)
-        for (std::size_t c = 0; c < out.cols(); ++c) {
-            CellValue& v = out.at(r, c);
-            if (v.is_text()) v = CellValue::text(trim_white_space(v.as_text()));
-        }
+        for (std::size_t c = 0; c < out.cols(); ++c) out.at(r, c) = trimmed(out.at(r, c));
     return out;
 }
 
@@ -22,7 +26,9 @@ std::vector<std::size_t> find_keyword_rows(const Frame& sheet, const std::vector
     for (std::size_t r = 0; r < sheet.rows(); ++r) {
         const CellValue* row = sheet.row_data(r);
         const bool hit = std::any_of(row, row + sheet.cols(), [&](const CellValue& v) {
-            return v.is_text() && std::find(entries.begin(), entries.end(), v.as_text()) != entries.end();
+            if (!v.is_text()) return false;
+            const std::string_view text = trim_white_space(v.as_text());
+            return std::find(entries.begin(), entries.end(), text) != entries.end();
         });
         if (hit) rows.push_back(r);
     }
@@ -55,7 +61,7 @@ void fill_head_gaps(std::vector<std::vector<std::string>>& head) {
 
 namespace {
 
-bool is_empty_text(const CellValue& v) { return v.is_text() && v.as_text().empty(); }
+bool is_empty_text(const CellValue& v) { return v.is_text() && trim_white_space(v.as_text()).empty(); }
 
 }  // namespace
 
@@ -72,7 +78,7 @@ CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::
     for (std::size_t c = 0; c < sheet.cols(); ++c) {
         bool head_empty = true;
         for (std::size_t r = begin; r < head_end; ++r) {
-            texts[r - begin] = to_text(sheet.at(r, c));
+            texts[r - begin] = to_text(trimmed(sheet.at(r, c)));
             if (!texts[r - begin].empty()) head_empty = false;
         }
         if (head_empty) {
@@ -108,7 +114,7 @@ CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::
     for (std::size_t r = head_end; r < end; ++r) {
         bool any = false;
         for (std::size_t k = 0; k < kept.size(); ++k) {
-            const CellValue& v = sheet.at(r, kept[k]);
+            const CellValue v = trimmed(sheet.at(r, kept[k]));
             row[k] = is_empty_text(v) ? CellValue() : v;
             any = any || !row[k].is_missing();
         }

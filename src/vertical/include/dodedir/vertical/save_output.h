@@ -8,6 +8,7 @@
 #include "dodedir/core/cell_value.h"
 #include "dodedir/core/error.h"
 #include "dodedir/core/frame.h"
+#include "dodedir/vertical/row_source.h"
 
 namespace dodedir::vertical {
 
@@ -45,6 +46,9 @@ std::string default_output_name(const std::string& root, const CivilDateTime& en
 // SaveError when the output does not fit a worksheet (naming the row and
 // column of a text too long for a cell) or when the file cannot be written.
 std::string save_output(const Frame& output, const std::string& chosen, const std::string& option,
+                        const SheetLimits& limits = {});
+// The same for rows that are gathered as they are written.
+std::string save_output(const RowSource& output, const std::string& chosen, const std::string& option,
                         const SheetLimits& limits = {});
 
 // The column letters of a 0-based column: 0 -> A, 26 -> AA.

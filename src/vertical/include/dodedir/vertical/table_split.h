@@ -1,6 +1,8 @@
 #pragma once
 // Cutting one loaded sheet into tables: keyword rows, table starts, the head's
-// header strings and the body below them.
+// header strings and the body below them. Every function here reads text
+// cells without their outer white space, so it may be given the loaded sheet
+// or its trimmed copy alike.
 #include <cstddef>
 #include <string>
 #include <vector>
