@@ -1,7 +1,12 @@
 #pragma once
 // Small source folders for the main window tests, written by the tests.
+#include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "dodedir/app/config.h"
 
 namespace dodedir::app::testing {
 
@@ -22,5 +27,17 @@ void write_mixed_folder(const QString& dir);
 
 // `count` one-line CSV files named f0000.csv, f0001.csv, ...
 void write_csv_folder(const QString& dir, int count);
+
+// Runs the Qt Test class T with the application folder under a temporary
+// home of its own, made before the configuration is built.
+template <class T>
+int run_in_own_home(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    init_conf();
+    QApplication app(argc, argv);
+    T test;
+    return QTest::qExec(&test, argc, argv);
+}
 
 }  // namespace dodedir::app::testing

@@ -560,14 +560,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The application folder lives under a home of its own for this run.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    init_conf();
-    QApplication app(argc, argv);
-    MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return testing::run_in_own_home<MainWindowTest>(argc, argv); }
 
 #include "main_window_test.moc"

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -56,6 +57,7 @@ QListWidget* make_list(const char* name, QWidget* parent) {
     list->setIconSize(QSize(16, 16));
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setMinimumHeight(180);
+    list->setUniformItemSizes(true);
     return list;
 }
 
@@ -131,6 +133,11 @@ void SourcesPanel::build() {
     row->addLayout(list_column(title_files_, lineedit_file_, listwidget_file_), 5);
     row->addLayout(list_column(title_sheets_, lineedit_sheet_, listwidget_sheet_), 5);
 
+    flush_timer_ = new QTimer(this);
+    flush_timer_->setSingleShot(true);
+    flush_timer_->setInterval(40);
+    connect(flush_timer_, &QTimer::timeout, this, &SourcesPanel::flush_reported_files);
+
     connect(listwidget_file_, &QListWidget::itemSelectionChanged, this, &SourcesPanel::on_file_selection_changed);
     connect(listwidget_sheet_, &QListWidget::itemSelectionChanged, this, &SourcesPanel::on_sheet_selection_changed);
     connect(lineedit_file_, &QLineEdit::textChanged, this, [this](const QString& t) { filter_items(listwidget_file_, t); });
@@ -157,6 +164,13 @@ void SourcesPanel::refresh_language() {
 
 void SourcesPanel::refresh_theme() {
     progbar_file_->setStyleSheet(theme::get_progress_bar_style(theme::is_dark_mode()));
+    // Room for the drop-down arrow, so it does not sit on the text.
+    btn_open_file_->setStyleSheet(QStringLiteral(
+        "QPushButton#btn_open_file { padding-right: %1px; }\n"
+        "QPushButton#btn_open_file::menu-indicator { subcontrol-origin: padding; subcontrol-position: right center;"
+        " right: %2px; }")
+                                      .arg(SPACING_XL + SPACING_SM)
+                                      .arg(SPACING_MD));
 }
 
 // ---- import and loading -------------------------------------------------
@@ -224,25 +238,42 @@ void SourcesPanel::on_load_process(const QString& file, bool file_good, int curr
         record.full_path = QDir(root).filePath(file);
         csv_encode_map_.insert(file, record);
     }
-    auto* item = new QListWidgetItem(file, listwidget_file_);
-    item->setData(kFileGoodRole, file_good);
-    if (file_good) {
-        item->setIcon(box_icon(false));
-    } else {
-        item->setIcon(broken_file_icon());
-        item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    reported_.append({file, file_good});
+    reported_current_ = current;
+    reported_total_ = total;
+    if (!flush_timer_->isActive()) flush_timer_->start();
+}
+
+void SourcesPanel::flush_reported_files() {
+    flush_timer_->stop();
+    if (reported_.isEmpty()) return;
+    const QString filter = lineedit_file_->text();
+    QListWidgetItem* last = nullptr;
+    for (const ReportedFile& r : std::as_const(reported_)) {
+        auto* item = new QListWidgetItem(r.file, listwidget_file_);
+        item->setData(kFileGoodRole, r.file_good);
+        if (r.file_good) {
+            item->setIcon(box_icon(false));
+        } else {
+            item->setIcon(broken_file_icon());
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+        }
+        item->setHidden(!filter.isEmpty() && !r.file.contains(filter, Qt::CaseInsensitive));
+        last = item;
     }
-    item->setHidden(!lineedit_file_->text().isEmpty() && !file.contains(lineedit_file_->text(), Qt::CaseInsensitive));
-    listwidget_file_->scrollToItem(item);
-    progbar_file_->setValue(total > 0 ? 100 * current / total : 0);
-    emit status_message(
-        tr_main("Loaded {0}... ({1}/{2}).").replace(QStringLiteral("{0}"), file)
-            .replace(QStringLiteral("{1}"), QString::number(current))
-            .replace(QStringLiteral("{2}"), QString::number(total)));
+    const QString file = reported_.last().file;
+    reported_.clear();
+    listwidget_file_->scrollToItem(last);
+    progbar_file_->setValue(reported_total_ > 0 ? 100 * reported_current_ / reported_total_ : 0);
+    emit status_message(tr_main("Loaded {0}... ({1}/{2}).")
+                            .replace(QStringLiteral("{0}"), file)
+                            .replace(QStringLiteral("{1}"), QString::number(reported_current_))
+                            .replace(QStringLiteral("{2}"), QString::number(reported_total_)));
 }
 
 void SourcesPanel::on_load_finish(const QDateTime& start, const QDateTime& end, const DatasetAllPtr& dataset_all,
                                   int unreadable, int current, int total, const QString& root) {
+    flush_reported_files();
     root_file_folder_ = root;
     dataset_all_ = dataset_all;
     loading_ = false;
@@ -264,6 +295,7 @@ void SourcesPanel::on_load_finish(const QDateTime& start, const QDateTime& end, 
 }
 
 void SourcesPanel::on_load_fail(const QString& error) {
+    flush_reported_files();
     loading_ = false;
     load_cancel_.reset();
     emit status_message(tr_main("Loading files failed."));
@@ -395,6 +427,8 @@ void SourcesPanel::on_csv_preview_done(const CsvEncodeMap& records, const std::m
 
 void SourcesPanel::reset_state() {
     if (deselect_window_) deselect_window_->close();
+    reported_.clear();
+    flush_timer_->stop();
     {
         const QSignalBlocker block_files(listwidget_file_);
         const QSignalBlocker block_sheets(listwidget_sheet_);

@@ -22,6 +22,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QThreadPool;
+class QTimer;
 
 namespace dodedir::app {
 
@@ -101,6 +102,8 @@ private:
     void on_file_selection_changed();
     void on_sheet_selection_changed();
     void update_sheet_item(int row);
+    // Lists the files reported since the last flush, in one step.
+    void flush_reported_files();
     void show_context_menu(QListWidget* list, const QPoint& pos);
     // The files that have the sheet and are selected, in loading order.
     QStringList files_with_sheet(const QString& sheet) const;
@@ -118,6 +121,18 @@ private:
     int load_generation_ = 0;
     std::shared_ptr<std::atomic<bool>> load_cancel_;
     bool loading_ = false;
+
+    // Files reported by the load and not yet listed. A large folder reports
+    // files faster than a list can take them one by one; they are listed in
+    // batches so the window keeps painting.
+    struct ReportedFile {
+        QString file;
+        bool file_good = false;
+    };
+    QList<ReportedFile> reported_;
+    int reported_current_ = 0;
+    int reported_total_ = 0;
+    QTimer* flush_timer_ = nullptr;
 
     QPushButton* btn_open_file_ = nullptr;
     QMenu* import_menu_ = nullptr;

@@ -1,0 +1,14 @@
+#pragma once
+// The main window as the screenshots show it: a small folder of mixed
+// sources loaded, some files and sheets selected.
+#include <QString>
+
+class QWidget;
+
+namespace dodedir::app::tools {
+
+QWidget* make_loaded_main_window(const QString& lang);
+// The deselect-files window over the same folder, one file dissociated.
+QWidget* make_deselect_file_window(const QString& lang);
+
+}  // namespace dodedir::app::tools
