@@ -160,3 +160,21 @@ TEST(Combine, LeavesItsInputsAloneAndReportsEachFile) {
     EXPECT_THROW(combine_tables(data, p.mask, p.shared, p.other, 1, [](const std::string&, int, int) { return false; }),
                  Cancelled);
 }
+
+TEST(Combine, ThePlanGathersTheSameRowsAsTheBuiltOutput) {
+    DatasetNew data{{"a.xlsx", {{"S", {body("1", {"A", "B"}, {3, 4}, {{"a", "b"}, {"a2", "b2"}}),
+                                       body("2", {"B", "File"}, {16}, {{"b3", "f"}})}}}},
+                    {"b.csv", {{"b", {body("1", {"C"}, {0}, {{"c"}})}}}}};
+    Prepared p = all_checked(data);
+    const CombinePlan plan = plan_combine(data, p.mask, p.shared, p.other, 1);
+    const Frame built = build_output(plan);
+    EXPECT_EQ(plan.columns(), built.columns());
+    ASSERT_EQ(plan.rows(), built.rows());
+    std::size_t r = 0;
+    plan.for_each_row([&](const CellValue* row) {
+        ASSERT_LT(r, built.rows());
+        for (std::size_t c = 0; c < built.cols(); ++c) EXPECT_EQ(to_text(row[c]), to_text(built.at(r, c))) << r << "," << c;
+        ++r;
+    });
+    EXPECT_EQ(r, built.rows());
+}
