@@ -92,7 +92,6 @@ SourcesPanel::~SourcesPanel() {
 void SourcesPanel::build() {
     btn_open_file_ = new QPushButton(this);
     btn_open_file_->setObjectName(QStringLiteral("btn_open_file"));
-    btn_open_file_->setIcon(menu_icon(set_svg_icon(QStringLiteral("icon_import.svg"))));
     import_menu_ = new QMenu(btn_open_file_);
     action_open_folder_ = import_menu_->addAction(menu_icon(set_svg_icon(QStringLiteral("open_file_folder.svg"))), {});
     action_open_files_ = import_menu_->addAction(menu_icon(set_svg_icon(QStringLiteral("select_files.svg"))), {});
