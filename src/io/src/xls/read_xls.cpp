@@ -1,6 +1,5 @@
 // Legacy .xls workbooks: a compound document holding a BIFF8 workbook stream.
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "../binary/byte_reader.h"
@@ -16,10 +15,13 @@ namespace dodedir::io {
 namespace {
 
 std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw ReadError(path, "the file cannot be opened");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ReadError(path, "the file cannot be read");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw ReadError(path, "the file cannot be read");
+    std::string bytes(std::size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) throw ReadError(path, "the file cannot be read");
     return bytes;
 }
 
