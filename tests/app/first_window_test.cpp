@@ -1,5 +1,6 @@
 #include "dodedir/app/config.h"
 #include "dodedir/app/startup.h"
+#include "components/login/login_window.h"
 
 #include "qt_printers.h"
 
@@ -13,7 +14,7 @@ using namespace dodedir::app;
 
 namespace {
 
-TEST(FirstWindow, IsTheMainWindowWithNameAndVersion) {
+TEST(FirstWindow, IsTheSignInWindowWithNameAndVersion) {
     const BaseConfig& conf = init_conf();
     EXPECT_EQ(conf.profile(), "production");
     EXPECT_EQ(conf.APP_VERSION, "1.5.2");
@@ -23,8 +24,9 @@ TEST(FirstWindow, IsTheMainWindowWithNameAndVersion) {
     std::unique_ptr<QWidget> window(create_first_window("en"));
     auto* main = qobject_cast<QMainWindow*>(window.get());
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->windowTitle(), "Brindle Dodedir-1.5.2");
-    EXPECT_EQ(main->objectName(), "MainWindow");
+    EXPECT_EQ(main->windowTitle(), "Brindle Dodedir v1.5.2");
+    EXPECT_EQ(main->objectName(), "Login");
+    EXPECT_NE(qobject_cast<LoginWindow*>(main), nullptr);
 }
 
 }  // namespace

@@ -10,20 +10,19 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
-#include <QVariantMap>
 
-#include "mainwindow/main_window.h"
+#include "components/login/login_window.h"
+
+#include <memory>
 
 namespace dodedir::app {
 
 QString main_window_title() { return CONF->APP_NAME + QLatin1Char('-') + CONF->APP_VERSION; }
 
 QWidget* create_first_window(const QString& lang) {
-    // Until the sign-in window exists, the main window opens directly with an
-    // empty user record and no version record.
-    auto* window = new MainWindow(QVariantMap(), QVariantMap(), lang);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
+    // The sign-in window; it opens the main window after a successful sign-in
+    // and lives, hidden, while the main window is open.
+    return new LoginWindow(lang);
 }
 
 int run_program(int argc, char** argv) {
@@ -51,7 +50,9 @@ int run_program(int argc, char** argv) {
                              [] { return theme::is_system_dark(); }, conf.CLIENT_SYSTEM);
 
     // 8. The first window and the event loop.
-    QWidget* window = create_first_window(choice.lang);
+    // The window is released before the application, so that its task pool
+    // ends while the application still exists (quitting aborts its requests).
+    const std::unique_ptr<QWidget> window(create_first_window(choice.lang));
     window->show();
     return app.exec();
 }

@@ -1,29 +1,17 @@
 #pragma once
-// What the vertical merge tasks share: a QRunnable owning its signal hub,
-// which is made on the creating (GUI) thread and released there.
+// What the vertical merge tasks share: a task owning its signal hub, which is
+// made on the creating (GUI) thread and released there.
 #include <QMap>
-#include <QRunnable>
 #include <QString>
 #include <QStringList>
 #include <string>
 #include <vector>
 
-#include "services/signals_manager.h"
+#include "services/signal_task.h"
 
 namespace dodedir::app {
 
-class VerticalWorker : public QRunnable {
-public:
-    VerticalWorker() : signals_(new SignalsManager) {}
-    ~VerticalWorker() override { signals_->deleteLater(); }
-    VerticalWorker(const VerticalWorker&) = delete;
-    VerticalWorker& operator=(const VerticalWorker&) = delete;
-
-    SignalsManager* signals_manager() const { return signals_; }
-
-private:
-    SignalsManager* signals_;
-};
+class VerticalWorker : public SignalTask {};
 
 // Conversions between the window's Qt values and the engine's.
 inline std::string to_std(const QString& s) { return s.toStdString(); }
