@@ -11,13 +11,6 @@ using namespace dodedir::detection::testing;
 
 namespace {
 
-TypeGrid types(const std::vector<std::string>& rows) {
-    TypeGrid g(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
-    for (int r = 0; r < g.rows; ++r)
-        for (int c = 0; c < g.cols; ++c) g.at(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-    return g;
-}
-
 // Steps 5 to 8 of stage 1 on a value grid: separators, segments, column split, joining.
 std::vector<Rectangle> refined_segments(const ValueGrid& v) {
     const TypeGrid g = build_type_grid(v);
@@ -49,7 +42,7 @@ TEST(Entropy, ShannonOverNonEmptyCodes) {
     EXPECT_DOUBLE_EQ(compute_entropy({'T', 'T', 'X'}), 0.0);
     EXPECT_NEAR(compute_entropy({'T', 'N', 'N', 'X'}), 0.9182958340544896, 1e-12);
     EXPECT_NEAR(compute_entropy({'T', 'N', 'D'}), std::log2(3.0), 1e-12);
-    const TypeGrid g = types({"TN", "XX", "NN"});
+    const TypeGrid g = make_types({"TN", "XX", "NN"});
     EXPECT_EQ(compute_row_entropy(g), (std::vector<double>{1.0, 0.0, 0.0}));
     const auto cols = compute_col_entropy(g);
     ASSERT_EQ(cols.size(), 2u);
@@ -59,44 +52,44 @@ TEST(Entropy, ShannonOverNonEmptyCodes) {
 
 TEST(DensityMap, OddLastRowAndColumnJoinTheLastBlock) {
     // 5 x 3: two block rows (rows 0-1 and 2-4), one block column (all three columns).
-    const TypeGrid g = types({"NNT", "TTT", "NNN", "NXX", "XXD"});
+    const TypeGrid g = make_types({"NNT", "TTT", "NNN", "NXX", "XXD"});
     const Grid<double> m = compute_density_map(g);
     ASSERT_EQ(m.rows, 2);
     ASSERT_EQ(m.cols, 1);
     EXPECT_DOUBLE_EQ(m.at(0, 0), 2.0 / 6.0);
     EXPECT_DOUBLE_EQ(m.at(1, 0), 1.0);
-    const Grid<double> single = compute_density_map(types({"N"}));
+    const Grid<double> single = compute_density_map(make_types({"N"}));
     ASSERT_EQ(single.rows, 1);
     EXPECT_DOUBLE_EQ(single.at(0, 0), 1.0);
 }
 
 TEST(NumericCore, BridgesUpToTwoWeakRows) {
     // Row ratios 0.8, 0.2, 0.2, 0.9 (ten columns): all four rows.
-    const TypeGrid bridged = types({"TTNNNNNNNN", "TTTTTTTTNN", "TTTTTTTTNN", "TNNNNNNNNN"});
+    const TypeGrid bridged = make_types({"TTNNNNNNNN", "TTTTTTTTNN", "TTTTTTTTNN", "TNNNNNNNNN"});
     EXPECT_EQ(find_numeric_core(bridged, 0.5), (Rectangle{0, 4, 2, 10}));
     // 0.8, 0.2, 0.2, 0.2, 0.9: the third weak row ends the core after the first row.
-    const TypeGrid ended = types({"TTNNNNNNNN", "TTTTTTTTNN", "TTTTTTTTNN", "TTTTTTTTNN", "TNNNNNNNNN"});
+    const TypeGrid ended = make_types({"TTNNNNNNNN", "TTTTTTTTNN", "TTTTTTTTNN", "TTTTTTTTNN", "TNNNNNNNNN"});
     EXPECT_EQ(find_numeric_core(ended, 0.5), (Rectangle{0, 1, 2, 10}));
 }
 
 TEST(NumericCore, FallsBackToQuarterThenAnyData) {
     // No row reaches 0.5 but one reaches 0.25.
-    const TypeGrid weak = types({"TTTT", "TTTN", "TTTT"});
+    const TypeGrid weak = make_types({"TTTT", "TTTN", "TTTT"});
     EXPECT_EQ(find_numeric_core(weak, 0.5), std::nullopt);
     EXPECT_EQ(choose_data_core(weak), (Rectangle{1, 2, 3, 4}));
     // All text: no core at all; the any-data region covers the non-empty rows and columns.
-    const TypeGrid text = types({"XXXX", "XTTX", "XTXX", "XXXX"});
+    const TypeGrid text = make_types({"XXXX", "XTTX", "XTXX", "XXXX"});
     EXPECT_EQ(find_numeric_core(text, 0.5), std::nullopt);
     EXPECT_EQ(find_numeric_core(text, 0.25), std::nullopt);
     EXPECT_EQ(choose_data_core(text), (Rectangle{1, 3, 1, 3}));
     // Few numbers below text: the region runs over the rows holding numbers only.
-    const TypeGrid sparse = types({"TTTTTTTTT", "TTTTTTTTN", "TTTTTTTTT", "TNTTTTTTT", "TTTTTTTTT"});
+    const TypeGrid sparse = make_types({"TTTTTTTTT", "TTTTTTTTN", "TTTTTTTTT", "TNTTTTTTT", "TTTTTTTTT"});
     EXPECT_EQ(choose_data_core(sparse), (Rectangle{1, 4, 0, 9}));
-    EXPECT_EQ(choose_data_core(types({"XX", "XX"})), (Rectangle{0, 2, 0, 2}));
+    EXPECT_EQ(choose_data_core(make_types({"XX", "XX"})), (Rectangle{0, 2, 0, 2}));
 }
 
 TEST(Separators, RunsShorterThanTheMinimumAreIgnored) {
-    const TypeGrid g = types({"TXNX", "XXXX", "NXNX", "XXXX", "XXXX", "TXTX"});
+    const TypeGrid g = make_types({"TXNX", "XXXX", "NXNX", "XXXX", "XXXX", "TXTX"});
     const auto [rows2, cols1] = detect_empty_separators(g, 2, 1);
     EXPECT_EQ(rows2, (std::vector<int>{3, 4}));
     EXPECT_EQ(cols1, (std::vector<int>{1, 3}));
@@ -207,7 +200,7 @@ TEST(Segmentation, TitleBlockJoinsItsTableOnlyOverTheSameColumns) {
 }
 
 TEST(Segmentation, ValidityNeedsThreeRowsTwoColumnsThreeCells) {
-    const TypeGrid g = types({"TNX", "XXX", "XXX", "NNN"});
+    const TypeGrid g = make_types({"TNX", "XXX", "XXX", "NNN"});
     struct Case {
         Rectangle r;
         bool valid;

@@ -9,22 +9,12 @@ using namespace dodedir::detection::testing;
 
 namespace {
 
-// The worked example: a title, an empty row, a header with two years, three data rows.
-SheetData balance_sheet() {
-    return make_sheet({{"Balance Sheet"},
-                       {nullptr, nullptr, nullptr, nullptr},
-                       {"Account", "2021", "2022", "Change"},
-                       {"Cash", 100, 120, 20},
-                       {"Receivables", 50, 40, -10},
-                       {"Inventory", 30, 35, 5}});
-}
-
 HeaderBoundary boundary_of(const SheetData& s) {
     return detect_header_boundary(s, detect_candidate_regions(s.value_grid));
 }
 
 TEST(HeaderBoundary, WorkedExampleScores) {
-    const SheetData s = balance_sheet();
+    const SheetData s = worked_example_sheet();
     const CandidateRegions cr = detect_candidate_regions(s.value_grid);
     ASSERT_TRUE(cr.data_core_bbox.has_value());
     EXPECT_EQ(cr.data_core_bbox->row_start, 2);
@@ -56,7 +46,7 @@ TEST(HeaderBoundary, WorkedExampleScores) {
 }
 
 TEST(HeaderBoundary, WorkedExampleResult) {
-    const HeaderBoundary b = boundary_of(balance_sheet());
+    const HeaderBoundary b = boundary_of(worked_example_sheet());
     EXPECT_EQ(b.header_row_end, 3);
     EXPECT_EQ(b.header_col_end, 1);
     EXPECT_NEAR(b.confidence, 0.575, 1e-12);
@@ -253,9 +243,7 @@ TEST(RowHeaderBoundary, FirstNumericColumnAmongTheFirstFive) {
         {{"TN", "TD"}, 1, 1},            // dates count as numeric
     };
     for (const Case& c : cases) {
-        TypeGrid g(static_cast<int>(c.types.size()), static_cast<int>(c.types[0].size()));
-        for (int r = 0; r < g.rows; ++r)
-            for (int col = 0; col < g.cols; ++col) g.at(r, col) = c.types[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+        const TypeGrid g = make_types(c.types);
         EXPECT_EQ(find_row_header_boundary(g, c.data_start), c.expected);
     }
 }
@@ -295,9 +283,7 @@ TEST(DataRegion, Issues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TypeGrid g(static_cast<int>(c.types.size()), static_cast<int>(c.types[0].size()));
-        for (int r = 0; r < g.rows; ++r)
-            for (int col = 0; col < g.cols; ++col) g.at(r, col) = c.types[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)];
+        const TypeGrid g = make_types(c.types);
         const auto [valid, issues] = validate_data_region(g, c.rect);
         EXPECT_EQ(valid, c.valid);
         EXPECT_EQ(issues, c.issues);

@@ -9,17 +9,8 @@ using namespace dodedir::detection::testing;
 
 namespace {
 
-SheetData balance_sheet() {
-    return make_sheet({{"Balance Sheet"},
-                       {nullptr, nullptr, nullptr, nullptr},
-                       {"Account", "2021", "2022", "Change"},
-                       {"Cash", 100, 120, 20},
-                       {"Receivables", 50, 40, -10},
-                       {"Inventory", 30, 35, 5}});
-}
-
 TEST(Pipeline, WorkedExampleIsMediumWithThreeCandidates) {
-    const ProcessingResult r = process_sheet(balance_sheet(), "q.xlsx", 4);
+    const ProcessingResult r = process_sheet(worked_example_sheet(), "q.xlsx", 4);
     EXPECT_EQ(r.detection_status, DetectionStatus::DETECTED);
     EXPECT_NEAR(r.confidence, 0.575, 1e-12);
     EXPECT_EQ(r.confidence_level, ConfidenceLevel::MEDIUM);
@@ -159,7 +150,7 @@ TEST(Pipeline, SideBySideTablesAreProcessedSeparately) {
 }
 
 TEST(Pipeline, SingleTableIsOneResultOverTheWholeSheet) {
-    const std::vector<ProcessingResult> results = process_sheet_with_segments(balance_sheet());
+    const std::vector<ProcessingResult> results = process_sheet_with_segments(worked_example_sheet());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].segment_sheet_data.has_value());
     EXPECT_EQ(results[0].header_row_end, 3);

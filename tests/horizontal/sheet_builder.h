@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dodedir/core/string_pool.h"
+#include "dodedir/horizontal/detection/cell_types.h"
 #include "dodedir/horizontal/detection/sheet_data.h"
 
 namespace dodedir::detection::testing {
@@ -61,6 +62,25 @@ inline SheetData make_sheet(const Rows& rows, const std::string& name = "Sheet1"
 // A merged range given by its grid corners (inclusive), entered as the loader does.
 inline void add_merge(SheetData& s, int r0, int c0, int r1, int c1) {
     s.merge_map.add(MergeInfo{r0, r1, c0, c1, r0, c0});
+}
+
+// A type grid from rows of codes: make_types({"TNN", "XXD"}).
+inline TypeGrid make_types(const std::vector<std::string>& rows) {
+    TypeGrid g(static_cast<int>(rows.size()), rows.empty() ? 0 : static_cast<int>(rows[0].size()));
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c) g.at(r, c) = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    return g;
+}
+
+// The balance sheet of the boundary rules' worked example: a title, an empty
+// row, a header with two years, three data rows; four columns, no formatting.
+inline SheetData worked_example_sheet() {
+    return make_sheet({{"Balance Sheet"},
+                       {nullptr, nullptr, nullptr, nullptr},
+                       {"Account", "2021", "2022", "Change"},
+                       {"Cash", 100, 120, 20},
+                       {"Receivables", 50, 40, -10},
+                       {"Inventory", 30, 35, 5}});
 }
 
 }  // namespace dodedir::detection::testing

@@ -18,8 +18,6 @@ bool visible_fill(const io::CellStyle& s) {
     if (s.fill_gradient || s.fill_pattern.empty() || s.fill_pattern == "none") return false;
     if (s.fill_color_kind != io::ColorKind::Rgb) return false;
     std::string rgb = s.fill_rgb;
-    for (char& ch : rgb)
-        if (ch >= 'a' && ch <= 'f') ch = static_cast<char>(ch - 'a' + 'A');
     if (rgb.size() == 6) rgb = "00" + rgb;  // a colour without alpha is read as 00RRGGBB
     return rgb != "00000000" && rgb != "FFFFFFFF" && rgb != "00FFFFFF";
 }

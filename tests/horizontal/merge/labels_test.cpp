@@ -34,8 +34,11 @@ TEST(UniqueSuffixList, SuffixesRepeatsAndNeverRepeatsAName) {
         const L got = unique_suffix_list(in);
         EXPECT_EQ(got, want);
         std::set<std::string> distinct;
-        for (const std::string& s : got)
-            if (!s.empty()) EXPECT_TRUE(distinct.insert(s).second) << s;
+        for (const std::string& s : got) {
+            if (!s.empty()) {
+                EXPECT_TRUE(distinct.insert(s).second) << s;
+            }
+        }
     }
 }
 
