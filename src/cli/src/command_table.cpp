@@ -13,6 +13,8 @@ const std::vector<Command>& command_table() {
          "[--format xlsx|csv|csv-bom]",
          vmerge_command},
         {"detect", "FILE [--sheet NAME] [--json]", detect_command},
+        {"hmerge", "FILE[:SHEET]... [--mapping FILE.json] [--template NAME] [--group-by-period] -o OUTPUT.xlsx|.csv",
+         hmerge_command},
     };
     return table;
 }

@@ -31,5 +31,6 @@ int fail(const std::string& command, const std::string& message);
 int load_command(const std::vector<std::string>& args);
 int vmerge_command(const std::vector<std::string>& args);
 int detect_command(const std::vector<std::string>& args);
+int hmerge_command(const std::vector<std::string>& args);
 
 }  // namespace dodedir::cli
