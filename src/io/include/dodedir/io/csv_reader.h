@@ -60,6 +60,19 @@ CsvRecords read_csv_records(const std::string& path, const std::string& encoding
 Frame read_csv_with_encoding(const std::string& path, const std::string& encoding, char separator = ',',
                              std::size_t max_rows = ALL_ROWS, const std::string& display_name = {});
 
+// A CSV file read as a typed table (the CSV preview and its reload): one given
+// encoding and separator; records without fields (blank lines) are skipped;
+// the first record sets the width, a shorter one is padded with empty text and
+// a longer one is an error naming the line; a column whose fields all read as
+// integers holds integers, one whose fields all read as numbers holds reals,
+// any other keeps its texts (an empty field is empty text, so such a column
+// stays text). Rows are labelled by their 0-based record position in the file,
+// blank lines counted, so a label still names the file's line as loading
+// numbers it. At most max_rows rows. Throws ReadError when the file cannot be
+// read or decoded, or when a record is longer than the first.
+Frame read_csv_table(const std::string& path, const std::string& encoding, char separator = ',',
+                     std::size_t max_rows = ALL_ROWS, const std::string& display_name = {});
+
 // The whole content of a file; throws ReadError naming the file and the OS error.
 std::string read_file_bytes(const std::string& path, const std::string& display_name = {});
 
