@@ -170,6 +170,46 @@
         <source>The horizontal merge will be available here soon.</source>
         <translation>横向合并功能即将在此提供。</translation>
     </message>
+    <message>
+        <source>EMAIL - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;This field is required&lt;/span&gt;</source>
+        <translation>邮箱 - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;此项为必填项&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>EMAIL - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;User not found&lt;/span&gt;</source>
+        <translation>邮箱 - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;用户不存在&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>PASSWORD - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;This field is required&lt;/span&gt;</source>
+        <translation>密码 - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;此项为必填项&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>PASSWORD - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;Wrong password&lt;/span&gt;</source>
+        <translation>密码 - &lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;密码错误&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>Cannot retrieve data from server</source>
+        <translation>无法从服务器获取数据</translation>
+    </message>
+    <message>
+        <source>Email not verified, &lt;a href=&quot;{0}/account{1}&quot; style=&quot;color: {2};&quot;&gt;verify email&lt;/a&gt;</source>
+        <translation>邮箱尚未验证，&lt;a href=&quot;{0}/account{1}&quot; style=&quot;color: {2};&quot;&gt;验证邮箱&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;Version too low,&lt;/span&gt; &lt;a href=&quot;{1}/download&quot; style=&quot;color: {2};&quot;&gt;update&lt;/a&gt;&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;span style=&quot;color: {0}; font-style: italic;&quot;&gt;版本过低，&lt;/span&gt; &lt;a href=&quot;{1}/download&quot; style=&quot;color: {2};&quot;&gt;立即更新&lt;/a&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>CONNECT TO {0}</source>
+        <translation>登录 {0}</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;{0}/reset_password&quot; style=&quot;text-decoration: none;&quot;&gt;Forgot your password?&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;{0}/reset_password&quot; style=&quot;text-decoration: none;&quot;&gt;忘记密码？&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Need an account? &lt;a href=&quot;{0}/register&quot; style=&quot;text-decoration: none;&quot;&gt;Register&lt;/a&gt;</source>
+        <translation>还没有账号？&lt;a href=&quot;{0}/register&quot; style=&quot;text-decoration: none;&quot;&gt;注册&lt;/a&gt;</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -220,6 +260,49 @@
     <message>
         <source>Select Sheets</source>
         <translation>选择工作表</translation>
+    </message>
+</context>
+<context>
+    <name>Login</name>
+    <message>
+        <source>EMAIL</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>PASSWORD</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Login with:</source>
+        <translation>其他登录方式：</translation>
+    </message>
+    <message>
+        <source>Social Login</source>
+        <translation>社交账号登录</translation>
+    </message>
+    <message>
+        <source>WeChat</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>Google</source>
+        <translation>Google</translation>
+    </message>
+    <message>
+        <source>Apple</source>
+        <translation>Apple</translation>
+    </message>
+    <message>
+        <source>Wechat login</source>
+        <translation>微信登录</translation>
+    </message>
+    <message>
+        <source>Google login</source>
+        <translation>Google 登录</translation>
+    </message>
+    <message>
+        <source>Apple login</source>
+        <translation>Apple 登录</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTranslator>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -509,6 +510,24 @@ private slots:
         QVERIFY(w.progress_bar()->isHidden());
         QVERIFY(w.info_close_button()->isHidden());
         QCOMPARE(w.info_close_button()->objectName(), QString("ghostButton"));
+    }
+
+    void chinese_texts() {
+        QTranslator zh;
+        QVERIFY(zh.load(":/langs/translations/brindle_zh.qm"));
+        QCoreApplication::installTranslator(&zh);
+        LoginWindow w("zh");
+        QCOMPARE(w.email_label()->text(), QString::fromUtf8("邮箱"));
+        QCOMPARE(w.connect_button()->text(), QString::fromUtf8("登录 BRINDLE DODEDIR"));
+        w.on_login_response({{"category", "failure"}, {"message", "wrong password"}}, 500);
+        QCOMPARE(w.info_label()->text(), QString::fromUtf8("无法从服务器获取数据"));
+        QVERIFY(w.password_label()->text().contains(QString::fromUtf8("密码错误")));
+        QVERIFY(w.password_label()->text().contains(dodedir::theme::tokens::ERROR));
+        // Back in English once the catalogue is gone.
+        QCoreApplication::removeTranslator(&zh);
+        w.refresh_language();
+        QCOMPARE(w.email_label()->text(), QString("EMAIL"));
+        QCOMPARE(w.info_label()->text(), QString("Cannot retrieve data from server"));
     }
 
     // ---- answers through the window -----------------------------------------

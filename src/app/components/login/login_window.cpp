@@ -161,6 +161,8 @@ void LoginWindow::build_layout() {
     area->addWidget(register_link_);
 
     build_social_row(login_area_);
+    // The form sits in the middle of the room the info row leaves.
+    outer->addStretch(1);
     outer->addWidget(login_area_);
     outer->addStretch(1);
 
