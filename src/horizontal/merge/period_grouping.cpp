@@ -58,13 +58,15 @@ PeriodGroups build_period_sources(const SheetInfo& sheet_info, const ColumnMappi
                                   const ColumnMappingsBySource& column_mappings_by_source) {
     PeriodGroups out;
     out.order = period_order;
-    std::set<std::pair<std::string, std::string>> seen;  // (source_key, period)
+    // (table position, period): each table gives at most one column per period.
+    // Tables are told apart by position, not by source_key, which two files of
+    // one name in different folders share.
+    std::set<std::pair<std::size_t, std::string>> seen;
     for (std::size_t i = 0; i < sheet_info.size(); ++i) {
         const CopiedSheet& entry = sheet_info[i];
         const DetectedTable& t = *entry.table;
         const Frame& f = t.dataframe;
         if (f.rows() == 0 || f.cols() < 2) continue;
-        const std::string key = source_key(t);
         const std::map<int, std::string>* own = own_mappings(column_mappings_by_source, t);
         for (std::size_t c = 1; c < f.cols(); ++c) {
             const int offset = static_cast<int>(c - 1);
@@ -77,7 +79,7 @@ PeriodGroups build_period_sources(const SheetInfo& sheet_info, const ColumnMappi
             } else if (const auto g = column_mappings.find(header); g != column_mappings.end() && !g->second.empty()) {
                 period = g->second;
             }
-            if (!seen.emplace(key, period).second) continue;
+            if (!seen.emplace(i, period).second) continue;
             auto [group, fresh] = out.groups.try_emplace(period);
             if (fresh && std::find(out.order.begin(), out.order.end(), period) == out.order.end())
                 out.order.push_back(period);

@@ -67,6 +67,14 @@ TEST(BuildPeriodSources, AssignsColumnsToPeriods) {
     for (const Case& c : cases) EXPECT_EQ(describe(build_period_sources(info, c.global, c.order, c.by_source)), c.want) << c.name;
 }
 
+TEST(BuildPeriodSources, FilesOfOneNameInDifferentFoldersBothContribute) {
+    const std::vector<DetectedTable> tables = {
+        make_table("q.xlsx", "IS", {"Account", "2023"}, {{"Revenue", 1}}),  // from a/q.xlsx
+        make_table("q.xlsx", "IS", {"Account", "2023"}, {{"Revenue", 2}}),  // from b/q.xlsx
+    };
+    EXPECT_EQ(describe(build_period_sources(info_of(tables), {}, {})), "2023: q.xlsx_IS/2023 q.xlsx_IS_1/2023; ");
+}
+
 TEST(BuildPeriodSources, SourceFields) {
     const std::vector<DetectedTable> tables = {
         make_table("dir/Q4 report.xlsx", std::nullopt, {"Account", "2023"}, {{"Revenue", 1}}, std::nullopt, 2)};
