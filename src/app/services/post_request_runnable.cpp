@@ -12,7 +12,9 @@ namespace dodedir::app {
 
 PostRequestRunnable::PostRequestRunnable(QString url, QJsonObject data, QVariantMap headers,
                                          std::shared_ptr<RequestSession> session)
-    : url_(std::move(url)), data_(std::move(data)), headers_(std::move(headers)), session_(std::move(session)) {}
+    : url_(std::move(url)), data_(std::move(data)), headers_(std::move(headers)), session_(std::move(session)) {
+    abort_requests_on_quit();
+}
 
 void PostRequestRunnable::run() {
     HttpRequest request;

@@ -14,7 +14,9 @@ RequestRunnable::RequestRunnable(QString url, QJsonObject data, std::optional<QV
       data_(std::move(data)),
       headers_(std::move(headers)),
       session_(std::move(session)),
-      type_(std::move(type)) {}
+      type_(std::move(type)) {
+    abort_requests_on_quit();
+}
 
 void RequestRunnable::run() {
     const bool post = type_.compare(QLatin1String("post"), Qt::CaseInsensitive) == 0;

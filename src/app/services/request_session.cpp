@@ -13,7 +13,8 @@ namespace {
 
 std::atomic<bool> g_aborted{false};
 
-// The first session connects the application's quit to aborting requests.
+}  // namespace
+
 void abort_requests_on_quit() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -22,8 +23,6 @@ void abort_requests_on_quit() {
                              Qt::DirectConnection);
     });
 }
-
-}  // namespace
 
 RequestAbortHub* request_abort_hub() {
     static RequestAbortHub* hub = [] {

@@ -37,6 +37,9 @@ signals:
 };
 
 RequestAbortHub* request_abort_hub();
+// Connects the application's quit to abort_running_requests (once); the
+// request tasks call it when they are made on the GUI thread.
+void abort_requests_on_quit();
 // Aborts every running request and refuses new ones.
 void abort_running_requests();
 bool requests_aborted();

@@ -10,7 +10,9 @@
 namespace dodedir::app {
 
 WorkerLogin::WorkerLogin(QJsonObject payload, bool auto_login, QString domain)
-    : payload_(std::move(payload)), auto_login_(auto_login), domain_(std::move(domain)) {}
+    : payload_(std::move(payload)), auto_login_(auto_login), domain_(std::move(domain)) {
+    abort_requests_on_quit();
+}
 
 void WorkerLogin::run() {
     HttpRequest request;
