@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "dodedir/app/config.h"
@@ -29,6 +30,7 @@
 #include "mainwindow/frame_styles.h"
 #include "mainwindow/menu_icon.h"
 #include "services/signals_manager.h"
+#include "vertical/header_layout_panel.h"
 #include "vertical/sources_panel.h"
 #include "views/horizontal_placeholder.h"
 
@@ -62,6 +64,7 @@ MainWindow::MainWindow(QVariantMap latest_version, QVariantMap user, QString lan
     // 2. Records, title and icon.
     latest_version_ = std::move(latest_version);
     user_ = std::move(user);
+    header_layout_->set_user(user_);
     setWindowTitle(main_window_title());
     if (CONF->CLIENT_SYSTEM != QLatin1String("MacOS")) setWindowIcon(QIcon(set_svg_icon(QStringLiteral("icon.svg"))));
 
@@ -111,6 +114,7 @@ void MainWindow::build_page() {
         later_frames_.append(frame);
         page_layout_->addWidget(frame);
     }
+    build_header_layout();
     page_layout_->addStretch(1);
     content_scrollarea_->setWidget(app_contents_);
     setCentralWidget(content_scrollarea_);
@@ -120,6 +124,30 @@ void MainWindow::build_page() {
     connect(sources_, &SourcesPanel::reset_requested, this, &MainWindow::reset_app);
     connect(sources_, &SourcesPanel::general_error, this, &MainWindow::on_general_error);
     connect(sources_, &SourcesPanel::status_message, this, [this](const QString& text) { statusBar()->showMessage(text); });
+}
+
+void MainWindow::build_header_layout() {
+    header_layout_ =
+        new HeaderLayoutPanel(pool_, sources_, later_frames_.at(0), later_frames_.at(1), later_frames_.at(2), this);
+    connect(sources_, &SourcesPanel::sheet_selection_changed, header_layout_,
+            &HeaderLayoutPanel::on_sheet_selection_changed);
+    connect(sources_, &SourcesPanel::header_settings_reset, header_layout_,
+            &HeaderLayoutPanel::on_header_settings_reset);
+    connect(sources_, &SourcesPanel::file_selection_changed, header_layout_,
+            &HeaderLayoutPanel::on_header_settings_reset);
+    connect(this, &MainWindow::app_reset, header_layout_, &HeaderLayoutPanel::reset_state);
+    connect(header_layout_, &HeaderLayoutPanel::busy_changed, this, [this](bool busy) { set_vertical_page_enabled(!busy); });
+    connect(header_layout_, &HeaderLayoutPanel::reset_requested, this, &MainWindow::reset_app);
+    connect(header_layout_, &HeaderLayoutPanel::general_error, this, &MainWindow::on_general_error);
+    connect(header_layout_, &HeaderLayoutPanel::status_message, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(header_layout_, &HeaderLayoutPanel::scroll_to_bottom_requested, this, [this] {
+        // Once the filled lists have been laid out.
+        QTimer::singleShot(0, this, [this] {
+            QScrollBar* bar = content_scrollarea_->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        });
+    });
 }
 
 void MainWindow::build_menus() {
@@ -272,6 +300,7 @@ void MainWindow::refresh_theme() {
     apply_styles();
     content_scrollarea_->verticalScrollBar()->setStyleSheet(content_scrollbar_style());
     sources_->refresh_theme();
+    header_layout_->refresh_theme();
 }
 
 void MainWindow::refresh_language() {
@@ -301,6 +330,7 @@ void MainWindow::refresh_language() {
     radio_horizontal_->setText(code("Horizontal"));
     radio_horizontal_->setToolTip(code("Merge tables horizontally (side-by-side)"));
     sources_->refresh_language();
+    header_layout_->refresh_language();
 }
 
 }  // namespace dodedir::app

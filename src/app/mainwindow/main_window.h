@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace dodedir::app {
 
+class HeaderLayoutPanel;
 class SignalsManager;
 class SourcesPanel;
 
@@ -46,6 +47,7 @@ public:
     QString checked_theme() const;
     QThreadPool* pool() const { return pool_; }
     SourcesPanel* sources_panel() const { return sources_; }
+    HeaderLayoutPanel* header_layout_panel() const { return header_layout_; }
     QWidget* horizontal_merge_widget() const { return horizontal_; }
     QWidget* page() const { return app_contents_; }
     QScrollArea* content_area() const { return content_scrollarea_; }
@@ -82,6 +84,7 @@ signals:
 
 private:
     void build_page();
+    void build_header_layout();
     void build_menus();
     void build_merge_type_selector();
     void apply_styles();
@@ -105,6 +108,7 @@ private:
     QRadioButton* radio_horizontal_ = nullptr;
     QButtonGroup* merge_type_group_ = nullptr;
     SourcesPanel* sources_ = nullptr;
+    HeaderLayoutPanel* header_layout_ = nullptr;
     QList<QFrame*> later_frames_;  // frame_2 to frame_4
     QPointer<QWidget> horizontal_;
     QPointer<theme::LogPage> log_window_;

@@ -3,9 +3,14 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QItemSelection>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QVBoxLayout>
 
 #include "dodedir/app/resource_paths.h"
+#include "dodedir/theme/tokens.h"
 
 namespace dodedir::app {
 
@@ -94,6 +99,39 @@ void update_box_icons(QListWidget* list) {
         QListWidgetItem* item = list->item(i);
         if (is_selectable(item)) item->setIcon(box_icon(item->isSelected()));
     }
+}
+
+QLineEdit* make_search_box(const char* name, QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setClearButtonEnabled(true);
+    box->setMaximumWidth(180);
+    return box;
+}
+
+QListWidget* make_list(const char* name, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setIconSize(QSize(16, 16));
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->setMinimumHeight(180);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+QVBoxLayout* list_column(QLabel* title, QLineEdit* search, QListWidget* list) {
+    using namespace theme::tokens;
+    auto* head = new QHBoxLayout;
+    head->setSpacing(SPACING_SM);
+    head->addWidget(title);
+    head->addStretch(1);
+    head->addWidget(search);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(SPACING_SM);
+    column->addLayout(head);
+    column->addWidget(list, 1);
+    return column;
 }
 
 }  // namespace dodedir::app

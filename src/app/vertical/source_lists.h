@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QVBoxLayout;
+class QWidget;
 
 namespace dodedir::app {
 
@@ -40,5 +44,12 @@ QStringList selected_texts_in_selection_order(const QListWidget* list);
 
 // Gives every selectable item the box that matches its selection.
 void update_box_icons(QListWidget* list);
+
+// The vertical page's lists: a search box with a clear button, a list with
+// multi-selection (a click toggles an item), 16x16 icons and its own context
+// menu, and the column of a title with its search box above the list.
+QLineEdit* make_search_box(const char* name, QWidget* parent);
+QListWidget* make_list(const char* name, QWidget* parent);
+QVBoxLayout* list_column(QLabel* title, QLineEdit* search, QListWidget* list);
 
 }  // namespace dodedir::app

@@ -42,39 +42,6 @@ constexpr int kFileGoodRole = Qt::UserRole + 1;
 
 QString desktop_folder() { return QDir(QDir::homePath()).filePath(QStringLiteral("Desktop")); }
 
-QLineEdit* make_search_box(const char* name, QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setClearButtonEnabled(true);
-    box->setMaximumWidth(180);
-    return box;
-}
-
-QListWidget* make_list(const char* name, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::MultiSelection);
-    list->setIconSize(QSize(16, 16));
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->setMinimumHeight(180);
-    list->setUniformItemSizes(true);
-    return list;
-}
-
-// A title with its search box above a list.
-QVBoxLayout* list_column(QLabel* title, QLineEdit* search, QListWidget* list) {
-    auto* head = new QHBoxLayout;
-    head->setSpacing(SPACING_SM);
-    head->addWidget(title);
-    head->addStretch(1);
-    head->addWidget(search);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(SPACING_SM);
-    column->addLayout(head);
-    column->addWidget(list, 1);
-    return column;
-}
-
 }  // namespace
 
 SourcesPanel::SourcesPanel(QThreadPool* pool, QWidget* parent) : QFrame(parent), pool_(pool) {
@@ -420,6 +387,18 @@ void SourcesPanel::on_csv_preview_done(const CsvEncodeMap& records, const std::m
     for (const auto& [file, frame] : reloaded) names.append(file);
     emit status_message(tr_main("Reloaded ") + names.join(QStringLiteral(", ")));
     listwidget_sheet_->clearSelection();
+}
+
+void SourcesPanel::adopt_trimmed_sheets(const TrimmedSheetsPtr& sheets) {
+    if (!dataset_all_ || !sheets || sheets->empty()) return;
+    auto data = std::make_shared<vertical::DatasetAll>(*dataset_all_);
+    for (const vertical::TrimmedSheet& t : *sheets) {
+        const auto file = std::find_if(data->begin(), data->end(), [&](const auto& f) { return f.file == t.file; });
+        if (file == data->end()) continue;
+        for (vertical::LoadedSheet& s : file->sheets)
+            if (s.name == t.sheet) s.frame = t.frame;
+    }
+    dataset_all_ = std::move(data);
 }
 
 // ---- reset --------------------------------------------------------------

@@ -65,6 +65,9 @@ public:
     // (by relative path) take the place of the loaded ones.
     void on_csv_preview_done(const CsvEncodeMap& records, const std::map<QString, Frame>& reloaded);
 
+    // The sheets a render trimmed take the place of the loaded ones.
+    void adopt_trimmed_sheets(const TrimmedSheetsPtr& sheets);
+
 public slots:
     // Clears the panel's part of the application reset. A load under way keeps
     // running and fills the emptied page.

@@ -123,8 +123,12 @@ std::string column_letters(std::size_t col) {
 }
 
 std::vector<std::string> save_options(const Frame& output, const SheetLimits& limits) {
+    return save_options(output.rows(), output.cols(), limits);
+}
+
+std::vector<std::string> save_options(std::size_t rows, std::size_t cols, const SheetLimits& limits) {
     std::vector<std::string> out;
-    if (output.rows() < limits.max_rows && output.cols() <= limits.max_cols) out.push_back(SAVE_XLSX);
+    if (rows < limits.max_rows && cols <= limits.max_cols) out.push_back(SAVE_XLSX);
     out.push_back(SAVE_CSV_BOM);
     out.push_back(SAVE_CSV);
     return out;

@@ -33,6 +33,8 @@ public:
 // The save options offered for an output, in order; the workbook is left out
 // when the output does not fit a worksheet.
 std::vector<std::string> save_options(const Frame& output, const SheetLimits& limits = {});
+// The same for an output of the given size.
+std::vector<std::string> save_options(std::size_t rows, std::size_t cols, const SheetLimits& limits = {});
 
 // The file name the option writes: ".csv" or ".xlsx" appended unless the
 // lower-cased name already ends with it.
