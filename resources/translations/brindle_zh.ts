@@ -210,6 +210,188 @@
         <source>Need an account? &lt;a href=&quot;{0}/register&quot; style=&quot;text-decoration: none;&quot;&gt;Register&lt;/a&gt;</source>
         <translation>还没有账号？&lt;a href=&quot;{0}/register&quot; style=&quot;text-decoration: none;&quot;&gt;注册&lt;/a&gt;</translation>
     </message>
+    <message>
+        <source>Common Word...</source>
+        <translation>关键词...</translation>
+    </message>
+    <message>
+        <source>Mapping Tool</source>
+        <translation>映射工具</translation>
+    </message>
+    <message>
+        <source>Mapping Tool*</source>
+        <translation>映射工具*</translation>
+    </message>
+    <message>
+        <source>Common Word is Set</source>
+        <translation>关键词已设置</translation>
+    </message>
+    <message>
+        <source>Not vertically unique.</source>
+        <translation>关键词在表头中不唯一。</translation>
+    </message>
+    <message>
+        <source>Must be within header.</source>
+        <translation>关键词必须位于表头内。</translation>
+    </message>
+    <message>
+        <source>Set Header Start</source>
+        <translation>设为表头起始行</translation>
+    </message>
+    <message>
+        <source>Set Header End</source>
+        <translation>设为表头结束行</translation>
+    </message>
+    <message>
+        <source>Set Common Word</source>
+        <translation>设为关键词</translation>
+    </message>
+    <message>
+        <source>Add Common Word</source>
+        <translation>添加为关键词</translation>
+    </message>
+    <message>
+        <source>Warning!</source>
+        <translation>警告！</translation>
+    </message>
+    <message>
+        <source>Select a keyword/file/sheet before rendering columns.</source>
+        <translation>请先选择关键词/文件/工作表，再提取列名。</translation>
+    </message>
+    <message>
+        <source>Rendering columns in progress</source>
+        <translation>正在提取列名</translation>
+    </message>
+    <message>
+        <source>Rendering {0}... ({1}/{2}).</source>
+        <translation>正在提取 {0}... ({1}/{2})。</translation>
+    </message>
+    <message>
+        <source>Rendering column names done! It took {0}</source>
+        <translation>列名提取完成！耗时 {0}</translation>
+    </message>
+    <message>
+        <source>Render failed!</source>
+        <translation>提取失败！</translation>
+    </message>
+    <message>
+        <source>Make sure to select the correct file/sheet/keyword!</source>
+        <translation>请确认选择了正确的文件/工作表/关键词！</translation>
+    </message>
+    <message>
+        <source>Summary
+File(s): {0}
+Sheet(s): {1}
+Table(s): {2}</source>
+        <translation>汇总
+文件：{0}
+工作表：{1}
+表格：{2}</translation>
+    </message>
+    <message>
+        <source>Show Different Levels</source>
+        <translation>显示不同层级</translation>
+    </message>
+    <message>
+        <source>Level-{0}</source>
+        <translation>层级-{0}</translation>
+    </message>
+    <message>
+        <source>Export Settings</source>
+        <translation>导出设置</translation>
+    </message>
+    <message>
+        <source>Import Settings</source>
+        <translation>导入设置</translation>
+    </message>
+    <message>
+        <source>Select destination folder and set the file name</source>
+        <translation>选择目标文件夹并设置文件名</translation>
+    </message>
+    <message>
+        <source>JSON Files(*.json)</source>
+        <translation>JSON 文件(*.json)</translation>
+    </message>
+    <message>
+        <source>Export columns settings aborted!</source>
+        <translation>已取消导出列设置！</translation>
+    </message>
+    <message>
+        <source>Export columns settings done!</source>
+        <translation>列设置导出完成！</translation>
+    </message>
+    <message>
+        <source>Export columns settings failed!</source>
+        <translation>列设置导出失败！</translation>
+    </message>
+    <message>
+        <source>Select the settings JSON file.</source>
+        <translation>选择设置 JSON 文件。</translation>
+    </message>
+    <message>
+        <source>Import columns settings aborted!</source>
+        <translation>已取消导入列设置！</translation>
+    </message>
+    <message>
+        <source>Import columns settings failed!</source>
+        <translation>列设置导入失败！</translation>
+    </message>
+    <message>
+        <source>Import columns settings failed! The file has {0} columns, the tables have {1}.</source>
+        <translation>列设置导入失败！文件有 {0} 列，而表格有 {1} 列。</translation>
+    </message>
+    <message>
+        <source>Import columns settings done!</source>
+        <translation>列设置导入完成！</translation>
+    </message>
+    <message>
+        <source>Please commit the changes in mapping tool.</source>
+        <translation>请先在映射工具中提交更改。</translation>
+    </message>
+    <message>
+        <source>Select columns before combining.</source>
+        <translation>请先选择列，再进行合并。</translation>
+    </message>
+    <message>
+        <source>Combining {0}... ({1}/{2}).</source>
+        <translation>正在合并 {0}... ({1}/{2})。</translation>
+    </message>
+    <message>
+        <source>Select destination folder and file name</source>
+        <translation>选择目标文件夹和文件名</translation>
+    </message>
+    <message>
+        <source>Combining tables is finished! {0} Generating the output file</source>
+        <translation>表格合并完成！{0} 正在生成输出文件</translation>
+    </message>
+    <message>
+        <source>Saving aborted.</source>
+        <translation>已取消保存。</translation>
+    </message>
+    <message>
+        <source>Generating the output file...</source>
+        <translation>正在生成输出文件...</translation>
+    </message>
+    <message>
+        <source>Combining failed!</source>
+        <translation>合并失败！</translation>
+    </message>
+    <message>
+        <source>Output file is generated! {0}</source>
+        <translation>输出文件已生成！{0}</translation>
+    </message>
+    <message>
+        <source>Success! File Path: {0}</source>
+        <translation>成功！文件路径：{0}</translation>
+    </message>
+    <message>
+        <source>Generating file failed!</source>
+        <translation>生成文件失败！</translation>
+    </message>
+    <message>
+        <source>File can't be opened!</source>
+        <translation>无法打开文件！</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -260,6 +442,70 @@
     <message>
         <source>Select Sheets</source>
         <translation>选择工作表</translation>
+    </message>
+    <message>
+        <source>Set Table Header</source>
+        <translation>设置表头</translation>
+    </message>
+    <message>
+        <source>Start Row</source>
+        <translation>起始行</translation>
+    </message>
+    <message>
+        <source>End Row</source>
+        <translation>结束行</translation>
+    </message>
+    <message>
+        <source>Render Columns</source>
+        <translation>提取列名</translation>
+    </message>
+    <message>
+        <source>Extract column names</source>
+        <translation>提取各表的列名</translation>
+    </message>
+    <message>
+        <source>Shared Columns</source>
+        <translation>共有列</translation>
+    </message>
+    <message>
+        <source>Other Columns</source>
+        <translation>其他列</translation>
+    </message>
+    <message>
+        <source>AI Mapping</source>
+        <translation>AI 映射</translation>
+    </message>
+    <message>
+        <source>Missing common word</source>
+        <translation>缺少关键词</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Append the tables with selected columns</source>
+        <translation>按所选列追加合并表格</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Open result file</source>
+        <translation>打开结果文件</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Reset app</source>
+        <translation>重置应用</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,7 @@ QWidget* make_login_window(const QString& lang, bool refused) {
 std::vector<ScreenshotWindow> screenshot_windows() {
     return {
         {QStringLiteral("main_window"), [](const QString& lang, bool) { return make_loaded_main_window(lang); }},
+        {QStringLiteral("header_layout"), [](const QString& lang, bool) { return make_rendered_main_window(lang); }},
         {QStringLiteral("deselect_file_window"),
          [](const QString& lang, bool) { return make_deselect_file_window(lang); }},
         {QStringLiteral("login_window"), [](const QString& lang, bool) { return make_login_window(lang, false); }},

@@ -121,6 +121,8 @@ void HeaderLayoutPanel::build_header_row(QFrame* frame) {
     tableview_header_->setObjectName(QStringLiteral("tableview_header"));
     tableview_header_->setModel(header_model_);
     tableview_header_->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The sample is only looked at; its cells are picked through the menu.
+    tableview_header_->setSelectionMode(QAbstractItemView::NoSelection);
     tableview_header_->setMinimumHeight(280);
     tableview_header_->setIconSize(QSize(16, 16));
     tableview_header_->horizontalHeader()->setDefaultSectionSize(120);
