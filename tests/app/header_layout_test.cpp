@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "vertical/header_model.h"
 #include "vertical/keyword_check.h"
 #include "vertical/source_lists.h"
+#include "vertical/usage_statistics.h"
 #include "vertical/sources_panel.h"
 
 using namespace dodedir;
@@ -281,6 +283,9 @@ private slots:
     void settings_import_failures_are_reported();
     void export_cancelled_is_reported();
     void application_reset_clears_the_panel();
+    void usage_record_json_texts_data();
+    void usage_record_json_texts();
+    void usage_record_fields();
 };
 
 // ---- keyword check -------------------------------------------------------------
@@ -860,6 +865,58 @@ void HeaderLayoutTest::application_reset_clears_the_panel() {
     QCOMPARE(p->header_model()->rowCount(), 0);
     QCOMPARE(p->combobox_file_selection()->count(), 0);
     QVERIFY(page.sources->listwidget_file()->count() == 0);
+}
+
+// ---- usage record --------------------------------------------------------------------
+
+void HeaderLayoutTest::usage_record_json_texts_data() {
+    QTest::addColumn<QStringList>("pairs");  // key, value, key, value, ...
+    QTest::addColumn<QString>("json");
+    QTest::newRow("empty") << QStringList{} << "{}";
+    QTest::newRow("keys in order, comma and space") << QStringList{"b", "2", "a", "1"} << R"({"a": "1", "b": "2"})";
+    QTest::newRow("non-ASCII as \\u") << QStringList{"年", "é"} << R"({"\u5e74": "\u00e9"})";
+    QTest::newRow("quotes, backslashes, controls") << QStringList{"q\"x", "a\\b\n\t"}
+                                                  << R"({"q\"x": "a\\b\n\t"})";
+    QTest::newRow("beyond the basic plane") << QStringList{"k", "😀"} << R"({"k": "\ud83d\ude00"})";
+}
+
+void HeaderLayoutTest::usage_record_json_texts() {
+    QFETCH(QStringList, pairs);
+    QFETCH(QString, json);
+    std::map<std::string, std::string> map;
+    for (int i = 0; i + 1 < pairs.size(); i += 2) map[pairs[i].toStdString()] = pairs[i + 1].toStdString();
+    QCOMPARE(one_line_json(map), json);
+}
+
+void HeaderLayoutTest::usage_record_fields() {
+    auto origin = std::make_shared<Frame>(grid({{"Amount|USD", "Amount|USD", "Date"}}));
+    origin->set_index({Label(std::string("a.xlsx|S|1"))});
+    auto mask = std::make_shared<Frame>(grid({{"Amount|USD", "Amount_1|USD_1", "Day"}}));
+    mask->set_index(origin->index());
+    UsageFacts facts;
+    facts.start = QDateTime(QDate(2024, 5, 31), QTime(17, 2, 9, 250));
+    facts.end = QDateTime(QDate(2024, 5, 31), QTime(17, 2, 10));
+    facts.summary = {1, 2, 3};
+    facts.rows = 40;
+    facts.columns = 7;
+    facts.shared_head_origin = {{"Date", false}};
+    facts.other_head_origin = {{"Amount|USD", false}, {"Note", false}};
+    facts.df_origin = origin;
+    facts.df_mask = mask;
+    const QJsonObject r = usage_statistics_record(facts);
+    QCOMPARE(r.value("start_time").toString(), QStringLiteral("2024-05-31T17:02:09.250000"));
+    QCOMPARE(r.value("end_time").toString(), QStringLiteral("2024-05-31T17:02:10"));
+    QCOMPARE(r.value("files").toInt(), 1);
+    QCOMPARE(r.value("sheets").toInt(), 2);
+    QCOMPARE(r.value("tables").toInt(), 3);
+    QCOMPARE(r.value("rows").toInt(), 40);
+    QCOMPARE(r.value("columns").toInt(), 7);
+    QCOMPARE(r.value("shared_columns").toString(), QStringLiteral(R"({"Date": false})"));
+    QCOMPARE(r.value("other_columns").toString(), QStringLiteral(R"({"Amount|USD": false, "Note": false})"));
+    QCOMPARE(r.value("mapping_dict").toString(),
+             QStringLiteral(R"({"Amount|USD": "Amount_1|USD_1", "Date": "Day"})"));
+    QVERIFY(r.contains("system"));
+    QVERIFY(r.contains("version"));
 }
 
 int main(int argc, char** argv) { return dodedir::app::testing::run_in_own_home<HeaderLayoutTest>(argc, argv); }

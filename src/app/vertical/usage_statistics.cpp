@@ -11,7 +11,7 @@ namespace {
 QString iso_time(const QDateTime& t) {
     QString out = t.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     const int ms = t.time().msec();
-    if (ms != 0) out += QStringLiteral(".%1000").arg(ms, 3, 10, QLatin1Char('0'));
+    if (ms != 0) out += QLatin1Char('.') + QStringLiteral("%1").arg(ms * 1000, 6, 10, QLatin1Char('0'));
     return out;
 }
 
