@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(csv.encoding, QString("utf_8_sig"));
         QVERIFY(csv.file_good);
         QCOMPARE(csv.full_path, QDir(dir.path()).filePath("sub/list.csv"));
-        QCOMPARE(csv.delimiter, QString("Comma"));
+        QCOMPARE(csv.delimiter, QString(","));
         QCOMPARE(csv.detect_type_size, QString("200"));
 
         // Select All leaves the broken file out; the sheets are the union in

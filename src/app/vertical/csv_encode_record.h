@@ -8,7 +8,7 @@ namespace dodedir::app {
 
 struct CsvEncodeRecord {
     QString encoding;          // the encoding that read the file ("" if none did)
-    QString delimiter;         // the translated word "Comma" after loading
+    QString delimiter;         // the separator itself ("," after loading), whatever the display language
     bool file_good = false;    // whether the file was read
     QString full_path;         // root folder joined with the relative path
     QString detect_type_size = QStringLiteral("200");

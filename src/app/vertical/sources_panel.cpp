@@ -27,6 +27,8 @@
 #include "mainwindow/menu_icon.h"
 #include "vertical/source_lists.h"
 #include "vertical/worker_load_files.h"
+#include "views/csv_preview/csv_preview.h"
+#include "views/csv_preview/csv_separators.h"
 #include "views/deselect_file_window.h"
 
 namespace dodedir::app {
@@ -113,6 +115,13 @@ void SourcesPanel::build() {
             [this](const QPoint& pos) { show_context_menu(listwidget_file_, pos); });
     connect(listwidget_sheet_, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { show_context_menu(listwidget_sheet_, pos); });
+
+    csv_preview_ = new CSVPreview(this);
+    connect(this, &SourcesPanel::csv_preview_requested, this, &SourcesPanel::open_csv_preview);
+    connect(csv_preview_, &CSVPreview::preview_done, this,
+            [this](const CsvEncodeMap& records, const QStringList&, const CsvReloadBatchPtr& batch) {
+                on_csv_preview_done(records, batch->tables, batch->failures);
+            });
 }
 
 void SourcesPanel::refresh_language() {
@@ -126,6 +135,7 @@ void SourcesPanel::refresh_language() {
     lineedit_sheet_->setPlaceholderText(tr_main("Search"));
     for (int i = 0; i < listwidget_sheet_->count(); ++i) update_sheet_item(i);
     if (deselect_window_) deselect_window_->refresh_language();
+    csv_preview_->refresh_language();
 }
 
 void SourcesPanel::refresh_theme() {
@@ -199,7 +209,7 @@ void SourcesPanel::on_load_process(const QString& file, bool file_good, int curr
     if (vertical::is_csv_source(file.toStdString())) {
         CsvEncodeRecord record;
         record.encoding = encoding;
-        record.delimiter = tr_main("Comma");
+        record.delimiter = comma_key();
         record.file_good = file_good;
         record.full_path = QDir(root).filePath(file);
         csv_encode_map_.insert(file, record);
@@ -372,7 +382,13 @@ void SourcesPanel::on_sheet_exl_files(const QString& sheet, const QStringList& u
     for (QListWidgetItem* item : found) update_sheet_item(listwidget_sheet_->row(item));
 }
 
-void SourcesPanel::on_csv_preview_done(const CsvEncodeMap& records, const std::map<QString, Frame>& reloaded) {
+void SourcesPanel::open_csv_preview() {
+    csv_preview_->set_data(csv_encode_map_);
+    csv_preview_->show();
+}
+
+void SourcesPanel::on_csv_preview_done(const CsvEncodeMap& records, const std::map<QString, Frame>& reloaded,
+                                       const QMap<QString, QString>& failures) {
     csv_encode_map_ = records;
     if (dataset_all_ && !reloaded.empty()) {
         auto data = std::make_shared<vertical::DatasetAll>(*dataset_all_);
@@ -383,10 +399,18 @@ void SourcesPanel::on_csv_preview_done(const CsvEncodeMap& records, const std::m
         }
         dataset_all_ = std::move(data);
     }
-    QStringList names;
-    for (const auto& [file, frame] : reloaded) names.append(file);
-    emit status_message(tr_main("Reloaded ") + names.join(QStringLiteral(", ")));
-    listwidget_sheet_->clearSelection();
+    QStringList parts;
+    if (!reloaded.empty()) {
+        QStringList names;
+        for (const auto& [file, frame] : reloaded) names.append(file);
+        parts.append(tr_main("Reloaded ") + names.join(QStringLiteral(", ")));
+    }
+    if (!failures.isEmpty()) {
+        for (auto it = failures.cbegin(); it != failures.cend(); ++it) emit general_error(it.value());
+        parts.append(tr_main("Reloading failed: ") + failures.keys().join(QStringLiteral(", ")));
+    }
+    emit status_message(parts.join(QStringLiteral(" ")));
+    if (!reloaded.empty()) listwidget_sheet_->clearSelection();
 }
 
 void SourcesPanel::adopt_trimmed_sheets(const TrimmedSheetsPtr& sheets) {

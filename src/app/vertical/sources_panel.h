@@ -26,6 +26,8 @@ class QTimer;
 
 namespace dodedir::app {
 
+class CSVPreview;
+
 class SourcesPanel : public QFrame {
     Q_OBJECT
 public:
@@ -62,8 +64,13 @@ public:
     DeselectFileWindow* deselect_file_window() const { return deselect_window_; }
 
     // The CSV preview's result: the edited records and the reloaded sheets
-    // (by relative path) take the place of the loaded ones.
-    void on_csv_preview_done(const CsvEncodeMap& records, const std::map<QString, Frame>& reloaded);
+    // (by relative path) take the place of the loaded ones. A file that could
+    // not be read again keeps its sheet; its failure is reported.
+    void on_csv_preview_done(const CsvEncodeMap& records, const std::map<QString, Frame>& reloaded,
+                             const QMap<QString, QString>& failures = {});
+    // "CSV Preview": the dialog opens with the CSV records.
+    void open_csv_preview();
+    CSVPreview* csv_preview() const { return csv_preview_; }
 
     // The sheets a render trimmed take the place of the loaded ones.
     void adopt_trimmed_sheets(const TrimmedSheetsPtr& sheets);
@@ -150,6 +157,7 @@ private:
     QLineEdit* lineedit_sheet_ = nullptr;
     QListWidget* listwidget_sheet_ = nullptr;
     QPointer<DeselectFileWindow> deselect_window_;
+    CSVPreview* csv_preview_ = nullptr;
 };
 
 }  // namespace dodedir::app
