@@ -63,7 +63,9 @@ TEST(WorkbookWriter, SourceLayoutCellByCell) {
         "C8 f \"='ACME Ltd'!C4\" cached=2",
     };
     EXPECT_EQ(sheet_lines(dump, "Merged"), want);
-    // copied sheets: no header row, values keep their types
+    // copied sheets: no header row, values keep their types, texts stay texts
+    const Lines acme = sheet_lines(dump, "ACME Ltd");
+    EXPECT_NE(std::find(acme.begin(), acme.end(), "A4 s '=1+1'"), acme.end());
     EXPECT_EQ(sheet_lines(dump, "Macy's"),
               (Lines{"sheet Macy's freeze=None", "A1 s 'Revenue'", "B1 n 300", "A2 s 'Cost'", "B2 s 'n/a'"}));
     EXPECT_EQ(sheet_lines(dump, "=cmd.xlsx_IS"),
