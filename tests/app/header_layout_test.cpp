@@ -41,14 +41,14 @@ namespace {
 
 // A sheet as rows of cells: "" leaves the cell out, "#12" is the number 12,
 // anything else a text.
-struct SheetSpec {
+struct SheetCells {
     QString name;
     QList<QStringList> rows;
 };
 
-void write_book(const QString& path, const QList<SheetSpec>& sheets) {
+void write_book(const QString& path, const QList<SheetCells>& sheets) {
     io::XlsxWriter book(path.toStdString());
-    for (const SheetSpec& s : sheets) {
+    for (const SheetCells& s : sheets) {
         io::XlsxSheet& sheet = book.add_sheet(s.name.toStdString());
         for (int r = 0; r < s.rows.size(); ++r)
             for (int c = 0; c < s.rows[r].size(); ++c) {
