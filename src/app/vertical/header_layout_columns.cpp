@@ -183,9 +183,6 @@ void HeaderLayoutPanel::on_missing_keyword_chosen(int index) {
     show_raw_sheet(file, sheet);
 }
 
-// The raw-sheet window of the mapping tool shows the sheet; it comes with the tool.
-void HeaderLayoutPanel::show_raw_sheet(const QString&, const QString&) {}
-
 void HeaderLayoutPanel::set_mapping_buttons_enabled(bool enabled) {
     btn_mapping_tool_->setEnabled(enabled);
     btn_chatgpt_->setEnabled(enabled);
@@ -322,11 +319,8 @@ void HeaderLayoutPanel::import_settings() {
 void HeaderLayoutPanel::hand_mapping_tool_data() {
     pending_mapping_ = MappingToolData{sources_->dataset_all(), df_origin_, df_mask_, df_mask_toggle_, com_word_,
                                        key_upper_limit(), key_lower_limit(), total_level_};
+    apply_pending_mapping_data();
 }
-
-// The mapping tool takes the pending data when it is shown; the tool itself
-// comes with its own window.
-void HeaderLayoutPanel::open_mapping_tool() {}
 
 void HeaderLayoutPanel::open_ai_mapping() {
     if (mapping_tool_uncommitted_) {

@@ -22,6 +22,7 @@
 #include "dodedir/theme/theme.h"
 #include "dodedir/theme/tokens.h"
 #include "vertical/header_layout_styles.h"
+#include "components/mapping_tool/mapping_tool.h"
 #include "vertical/header_model.h"
 #include "vertical/source_lists.h"
 #include "vertical/sources_panel.h"
@@ -83,6 +84,7 @@ HeaderLayoutPanel::HeaderLayoutPanel(QThreadPool* pool, SourcesPanel* sources, Q
     build_header_row(header_frame);
     build_columns_row(columns_frame);
     build_output_row(output_frame);
+    build_mapping_tool(columns_frame);
     connect_signals();
     refresh_language();
     refresh_theme();
@@ -293,6 +295,7 @@ void HeaderLayoutPanel::refresh_language() {
     // Texts set by the panel's steps follow the language too.
     show_keyword_message(keyword_state_);
     if (!label_render_summary_->text().isEmpty()) show_summary();
+    mapping_tool_->refresh_language();
 }
 
 void HeaderLayoutPanel::refresh_theme() {
@@ -308,6 +311,7 @@ void HeaderLayoutPanel::refresh_theme() {
     progbar_render_->setStyleSheet(bar);
     progbar_append_->setStyleSheet(bar);
     label_common_word_info_->setStyleSheet(keyword_message_style(keyword_state_, dark));
+    mapping_tool_->refresh_theme();
     label_render_summary_->setStyleSheet(panel_note_style(dark));
     label_output_->setStyleSheet(panel_note_style(dark));
     label_miss_->setStyleSheet(keyword_message_style(KeywordState::OutsideHeader, dark));

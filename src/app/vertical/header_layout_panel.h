@@ -34,6 +34,7 @@ class ReverseSpinBox;
 namespace dodedir::app {
 
 class HeaderModel;
+class MappingTool;
 class SourcesPanel;
 
 // What the mapping tool is handed after a render, an import or AI mapping;
@@ -84,6 +85,8 @@ public:
     const std::optional<MappingToolData>& pending_mapping_data() const { return pending_mapping_; }
     const QString& result_path() const { return result_path_; }
     HeaderModel* header_model() const { return header_model_; }
+    MappingTool* mapping_tool() const { return mapping_tool_; }
+    bool mapping_tool_uncommitted() const { return mapping_tool_uncommitted_; }
     // Whether the check timer is waiting to run.
     bool check_pending() const;
 
@@ -193,6 +196,11 @@ private:
     void rebuild_lists();
     void set_mapping_buttons_enabled(bool enabled);
     void hand_mapping_tool_data();
+    // The mapping tool, made once with the panel, and what it reports.
+    void build_mapping_tool(QWidget* parent);
+    void apply_pending_mapping_data();
+    void on_mapping_tool_submitted(const FramePtr& mask, const FramePtr& table_switch);
+    void on_mapping_tool_closed(const FramePtr& mask, const FramePtr& table_switch);
     void drop_render_data();
     void show_summary();
     void clear_missing_keyword();
@@ -228,6 +236,7 @@ private:
 
     QTimer* check_timer_ = nullptr;
     HeaderModel* header_model_ = nullptr;
+    MappingTool* mapping_tool_ = nullptr;
 
     // Header layout row.
     QLabel* title_header_ = nullptr;

@@ -7,6 +7,10 @@
 
 namespace dodedir::app {
 
+bool same_table(const Frame& a, const Frame& b) {
+    return a.columns() == b.columns() && a.index() == b.index() && a.cells() == b.cells();
+}
+
 void MappingState::reset(const Frame& mask, const Frame& toggle) {
     index_ = mask.index();
     columns_ = mask.columns();

@@ -21,6 +21,9 @@ struct MappingCell {
     friend bool operator==(const MappingCell&, const MappingCell&) = default;
 };
 
+// Same labels and same cells, texts compared by content.
+bool same_table(const Frame& a, const Frame& b);
+
 class MappingState {
 public:
     // Takes copies of the mask and the table switch; the Mapping Area starts empty.

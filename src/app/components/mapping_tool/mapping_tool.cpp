@@ -84,6 +84,12 @@ QAction* MappingTool::action(const char* object_name) const {
     return findChild<QAction*>(QString::fromLatin1(object_name));
 }
 
+PegPage* MappingTool::peg_page() const { return peg_page_; }
+RenameColumn* MappingTool::rename_page() const { return rename_page_; }
+OriginalColumnName* MappingTool::origin_window() const { return origin_window_; }
+ToggleTablesWindow* MappingTool::toggle_tables_window() const { return toggle_window_; }
+ViewRawSheet* MappingTool::raw_sheet_window() const { return raw_window_; }
+
 QString MappingTool::corner_text() const { return corner_->text(); }
 
 void MappingTool::build_actions() {

@@ -62,11 +62,11 @@ public:
     QPushButton* btn_return() const { return btn_return_; }
     QString corner_text() const;
     // The dialogs while they are open.
-    PegPage* peg_page() const { return peg_page_; }
-    RenameColumn* rename_page() const { return rename_page_; }
-    OriginalColumnName* origin_window() const { return origin_window_; }
-    ToggleTablesWindow* toggle_tables_window() const { return toggle_window_; }
-    ViewRawSheet* raw_sheet_window() const { return raw_window_; }
+    PegPage* peg_page() const;
+    RenameColumn* rename_page() const;
+    OriginalColumnName* origin_window() const;
+    ToggleTablesWindow* toggle_tables_window() const;
+    ViewRawSheet* raw_sheet_window() const;
 
     // ---- what the toolbars, menus, shortcuts and drops do
     // Selections as cells of the state.
