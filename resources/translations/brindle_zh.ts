@@ -551,4 +551,333 @@ Table(s): {2}</source>
         <translation>Apple 登录</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Duplicated Cells are not allowed in the same row!</source>
+        <translation>同一行中不允许出现重复单元格！</translation>
+    </message>
+    <message>
+        <source>{column_name} is not assigned on</source>
+        <translation>{column_name} 未能分配到</translation>
+    </message>
+    <message>
+        <source>{new_value} has already existed on</source>
+        <translation>{new_value} 已存在于</translation>
+    </message>
+    <message>
+        <source>Invalid Selection</source>
+        <translation>无效的选择</translation>
+    </message>
+    <message>
+        <source>Please select unique rows with data to peg. Each row can only be selected once.</source>
+        <translation>请选择含有数据且互不重复的行进行挂接。每一行只能选择一次。</translation>
+    </message>
+    <message>
+        <source>Selected rows: </source>
+        <translation>已选择的行：</translation>
+    </message>
+    <message>
+        <source>, but </source>
+        <translation>，但发现 </translation>
+    </message>
+    <message>
+        <source> duplicate row(s) found.</source>
+        <translation> 个重复行。</translation>
+    </message>
+    <message>
+        <source>Please select cells with data to peg.</source>
+        <translation>请选择含有数据的单元格进行挂接。</translation>
+    </message>
+    <message>
+        <source>Peg to Mapping</source>
+        <translation>挂接到映射区</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>View Origin</source>
+        <translation>查看原始列名</translation>
+    </message>
+    <message>
+        <source>View Raw Sheet</source>
+        <translation>查看原始工作表</translation>
+    </message>
+    <message>
+        <source>Manage Tables</source>
+        <translation>管理表格</translation>
+    </message>
+    <message>
+        <source>Manage targeted tables</source>
+        <translation>管理参与合并的表格</translation>
+    </message>
+    <message>
+        <source>Unpeg</source>
+        <translation>取消挂接</translation>
+    </message>
+    <message>
+        <source>Remove Column</source>
+        <translation>删除列</translation>
+    </message>
+    <message>
+        <source>Reloading failed: </source>
+        <translation>重新加载失败：</translation>
+    </message>
+    <message>
+        <source>Changes to be commited.</source>
+        <translation>有待提交的更改。</translation>
+    </message>
+    <message>
+        <source>No change to be commited.</source>
+        <translation>没有待提交的更改。</translation>
+    </message>
+</context>
+<context>
+    <name>MappingTool</name>
+    <message>
+        <source>Mapping Tool</source>
+        <translation>映射工具</translation>
+    </message>
+    <message>
+        <source>Column Dataset</source>
+        <translation>列数据集</translation>
+    </message>
+    <message>
+        <source>Mapping Area</source>
+        <translation>映射区</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>File|Sheet|Table</source>
+        <translation>文件|工作表|表格</translation>
+    </message>
+    <message>
+        <source>Press &quot;Ctrl + D&quot; to select the duplicated cells.</source>
+        <translation>按 &quot;Ctrl + D&quot; 选择内容相同的单元格。</translation>
+    </message>
+    <message>
+        <source>Peg</source>
+        <translation>挂接</translation>
+    </message>
+    <message>
+        <source>Peg to mapping area</source>
+        <translation>挂接到映射区</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Rename the column name</source>
+        <translation>重命名列名</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>View original value</source>
+        <translation>查看原始值</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>原表</translation>
+    </message>
+    <message>
+        <source>View the raw sheet</source>
+        <translation>查看原始工作表</translation>
+    </message>
+    <message>
+        <source>Manage Tables</source>
+        <translation>管理表格</translation>
+    </message>
+    <message>
+        <source>Manage targeted tables &quot;Ctrl + T&quot;</source>
+        <translation>管理参与合并的表格 &quot;Ctrl + T&quot;</translation>
+    </message>
+    <message>
+        <source>ChatGPT</source>
+        <translation>ChatGPT</translation>
+    </message>
+    <message>
+        <source>AI Mapping</source>
+        <translation>AI 映射</translation>
+    </message>
+    <message>
+        <source>Unpeg</source>
+        <translation>取消挂接</translation>
+    </message>
+    <message>
+        <source>Unpeg the column name</source>
+        <translation>取消挂接该列名</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Remove the column</source>
+        <translation>删除该列</translation>
+    </message>
+</context>
+<context>
+    <name>PegPage</name>
+    <message>
+        <source>Peg</source>
+        <translation>挂接</translation>
+    </message>
+    <message>
+        <source>1. Peg to Existing Mapping Column (OR)</source>
+        <translation>1. 挂接到已有的映射列（或）</translation>
+    </message>
+    <message>
+        <source>2. Create a New Mapping Column</source>
+        <translation>2. 新建映射列</translation>
+    </message>
+    <message>
+        <source>Column Level - {0}</source>
+        <translation>列层级 - {0}</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RenameColumn</name>
+    <message>
+        <source>Rename Column Name</source>
+        <translation>重命名列名</translation>
+    </message>
+    <message>
+        <source>Column Level - {0}</source>
+        <translation>列层级 - {0}</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>OriginalColumnName</name>
+    <message>
+        <source>Origin</source>
+        <translation>原始值</translation>
+    </message>
+    <message>
+        <source>Original Column</source>
+        <translation>原始列名</translation>
+    </message>
+</context>
+<context>
+    <name>ToggleTablesWindow</name>
+    <message>
+        <source>Manage Tables</source>
+        <translation>管理表格</translation>
+    </message>
+    <message>
+        <source>Toggle the tables for combination</source>
+        <translation>选择参与合并的表格</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CSV Preview</name>
+    <message>
+        <source>CSV Preview</source>
+        <translation>CSV 预览</translation>
+    </message>
+    <message>
+        <source>Select CSV File</source>
+        <translation>选择 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Preview CSV File</source>
+        <translation>预览 CSV 文件</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>Delimiter</source>
+        <translation>分隔符</translation>
+    </message>
+    <message>
+        <source>First N rows</source>
+        <translation>前 N 行</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Comma</source>
+        <translation>逗号</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>分号</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>制表符</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>空格</translation>
+    </message>
+    <message>
+        <source>Loading {0}...</source>
+        <translation>正在加载 {0}...</translation>
+    </message>
+    <message>
+        <source>Loaded {0} first {1} rows...</source>
+        <translation>已加载 {0} 的前 {1} 行...</translation>
+    </message>
+    <message>
+        <source>Error loading {0}...</source>
+        <translation>加载 {0} 出错...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+</context>
 </TS>

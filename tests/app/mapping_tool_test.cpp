@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTranslator>
 #include <QtTest>
 
 #include "components/mapping_tool/drag_positions.h"
@@ -24,6 +25,7 @@
 #include "components/mapping_tool/view_raw_sheet.h"
 #include "dodedir/vertical/header_catalogue.h"
 #include "dodedir/vertical/keywords.h"
+#include "views/csv_preview/csv_preview.h"
 #include "mapping_fixtures.h"
 
 using namespace dodedir;
@@ -437,6 +439,27 @@ private slots:
         const auto got = MappingModel::table_colour(address);
         QCOMPARE(got.has_value(), colour.isValid());
         if (got) QCOMPARE(*got, colour);
+    }
+
+    void chinese_texts_reach_the_tool_and_the_csv_preview() {
+        QTranslator translator;
+        QVERIFY(translator.load(":/langs/translations/brindle_zh.qm"));
+        QCoreApplication::installTranslator(&translator);
+        Fixture f;
+        CSVPreview preview;
+        preview.combobox_delimiter()->setCurrentIndex(1);
+        f.tool.refresh_language();
+        preview.refresh_language();
+        QCOMPARE(f.tool.windowTitle(), QString("映射工具"));
+        QCOMPARE(f.tool.action("toolbar_peg")->text(), QString("挂接"));
+        QCOMPARE(f.tool.corner_text(), QString("文件|工作表|表格"));
+        f.tool.select_left({{A, 1}});
+        f.tool.open_peg();
+        QCOMPARE(f.tool.peg_page()->level_boxes()->title(), QString("列层级 - 1"));
+        QCOMPARE(preview.windowTitle(), QString("CSV 预览"));
+        QCOMPARE(preview.combobox_delimiter()->currentText(), QString("分号"));
+        QCOMPARE(preview.combobox_delimiter()->currentData().toString(), QString(";"));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void drag_positions_read_back_data() {
