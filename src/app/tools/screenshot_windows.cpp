@@ -1,6 +1,7 @@
 #include "screenshot_windows.h"
 
 #include "main_window_sample.h"
+#include "mapping_windows_sample.h"
 
 #include <QLineEdit>
 
@@ -41,6 +42,9 @@ std::vector<ScreenshotWindow> screenshot_windows() {
         {QStringLiteral("login_window"), [](const QString& lang, bool) { return make_login_window(lang, false); }},
         {QStringLiteral("login_window_refused"),
          [](const QString& lang, bool) { return make_login_window(lang, true); }},
+        {QStringLiteral("mapping_tool"), [](const QString&, bool) { return make_mapping_tool_window(); }},
+        {QStringLiteral("mapping_tool_peg"), [](const QString&, bool) { return make_peg_page(); }},
+        {QStringLiteral("csv_preview"), [](const QString&, bool) { return make_csv_preview(); }},
         {QStringLiteral("theme_gallery"), [](const QString&, bool dark) { return new theme::ThemeGallery(dark); }},
     };
 }

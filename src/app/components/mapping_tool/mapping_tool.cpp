@@ -19,6 +19,7 @@
 #include "components/mapping_tool/mapping_drag_view.h"
 #include "components/mapping_tool/mapping_drop_view.h"
 #include "components/mapping_tool/mapping_model.h"
+#include "components/mapping_tool/mapping_row_header.h"
 #include "components/mapping_tool/original_column_name.h"
 #include "components/mapping_tool/peg_page.h"
 #include "components/mapping_tool/rename_column.h"
@@ -51,6 +52,7 @@ QWidget* pane(QLabel* title, QToolBar* toolbar, QTableView* view) {
 
 void prepare_view(QTableView* view, const char* name) {
     view->setObjectName(QString::fromLatin1(name));
+    view->setVerticalHeader(new MappingRowHeader(view));
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
