@@ -14,6 +14,14 @@ std::string label_text(const Label& l) {
 Frame::Frame(std::vector<Label> columns, std::vector<Label> index)
     : columns_(std::move(columns)), index_(std::move(index)), cells_(columns_.size() * index_.size()) {}
 
+Frame::Frame(std::vector<Label> columns, std::vector<Label> index, std::vector<CellValue> cells)
+    : columns_(std::move(columns)), index_(std::move(index)), cells_(std::move(cells)) {
+    if (cells_.size() != columns_.size() * index_.size())
+        throw std::invalid_argument("a frame of " + std::to_string(index_.size()) + " rows by " +
+                                    std::to_string(columns_.size()) + " columns cannot hold " +
+                                    std::to_string(cells_.size()) + " cells");
+}
+
 Frame::Frame(const Frame& o) : columns_(o.columns_), index_(o.index_), cells_(o.cells_), pools_(o.pools_) {}
 
 Frame& Frame::operator=(const Frame& o) {

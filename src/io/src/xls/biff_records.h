@@ -19,7 +19,7 @@ namespace rec {
 constexpr std::uint16_t FORMULA = 0x0006, EOF_ = 0x000A, DATEMODE = 0x0022, FILEPASS = 0x002F,
                         CONTINUE = 0x003C, CODEPAGE = 0x0042, BOUNDSHEET = 0x0085, MULRK = 0x00BD,
                         MULBLANK = 0x00BE, RSTRING = 0x00D6, XF = 0x00E0, SST = 0x00FC, LABELSST = 0x00FD,
-                        BLANK = 0x0201, NUMBER = 0x0203, LABEL = 0x0204, BOOLERR = 0x0205, STRING = 0x0207,
+                        DIMENSION = 0x0200, BLANK = 0x0201, NUMBER = 0x0203, LABEL = 0x0204, BOOLERR = 0x0205, STRING = 0x0207,
                         ARRAY = 0x0221, TABLE = 0x0236, RK = 0x027E, FORMAT = 0x041E, SHRFMLA = 0x04BC,
                         BOF = 0x0809;
 }

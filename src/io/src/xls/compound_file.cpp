@@ -202,18 +202,52 @@ void CompoundFile::collect_top_level() {
     for (std::size_t i : top_) names_.push_back(entries_[i].name);
 }
 
+const CompoundFile::Entry* CompoundFile::top_level(std::string_view name) const {
+    for (std::size_t i : top_)
+        if (same_name(entries_[i].name, name)) return &entries_[i];
+    return nullptr;
+}
+
 bool CompoundFile::find(std::string_view name, std::string* contents) const {
-    for (std::size_t i : top_) {
-        const Entry& e = entries_[i];
-        if (!same_name(e.name, name)) continue;
-        const std::string what = "the stream '" + e.name + "'";
-        if (contents) {
-            *contents = e.size < mini_cutoff_ ? read_mini(e.start, e.size, what.c_str())
-                                              : read_chain(e.start, e.size, what.c_str());
-        }
-        return true;
+    const Entry* e = top_level(name);
+    if (!e) return false;
+    if (contents) {
+        const std::string what = "the stream '" + e->name + "'";
+        *contents = e->size < mini_cutoff_ ? read_mini(e->start, e->size, what.c_str())
+                                           : read_chain(e->start, e->size, what.c_str());
     }
-    return false;
+    return true;
+}
+
+std::string_view CompoundFile::contiguous_chain(std::uint32_t start, std::uint64_t size, const char* what) const {
+    if (size > data_.size()) throw ContainerError(std::string(what) + " claims more bytes than the file holds");
+    const std::size_t wanted = std::size_t((size + sector_size_ - 1) / sector_size_);
+    // Each link must name the next sector; the loop ends at the first that does not.
+    std::size_t n = 0;
+    for (std::uint32_t id = start; n < wanted; ++n, ++id) {
+        if (id >= sector_count_ || id >= fat_.size()) return {};
+        if (n + 1 < wanted && fat_[id] != id + 1) return {};
+    }
+    const std::size_t offset = (std::size_t(start) + 1) * sector_size_;
+    if (offset > data_.size() || data_.size() - offset < size) return {};
+    return data_.substr(offset, std::size_t(size));
+}
+
+bool CompoundFile::find_view(std::string_view name, std::string_view* view, std::string* storage) const {
+    const Entry* e = top_level(name);
+    if (!e) return false;
+    const std::string what = "the stream '" + e->name + "'";
+    if (e->size >= mini_cutoff_ && e->size > 0) {
+        const std::string_view direct = contiguous_chain(e->start, e->size, what.c_str());
+        if (direct.size() == e->size) {
+            *view = direct;
+            return true;
+        }
+    }
+    *storage = e->size < mini_cutoff_ ? read_mini(e->start, e->size, what.c_str())
+                                      : read_chain(e->start, e->size, what.c_str());
+    *view = *storage;
+    return true;
 }
 
 }  // namespace dodedir::io::xls

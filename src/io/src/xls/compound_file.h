@@ -27,6 +27,10 @@ public:
     const std::vector<std::string>& stream_names() const { return names_; }
     // The stream with this name (compared without case), or false when absent.
     bool find(std::string_view name, std::string* contents) const;
+    // The same, without a copy when the stream's sectors follow one another in
+    // the file: *view then points into the file's bytes; otherwise the stream
+    // is copied into *storage and *view points there.
+    bool find_view(std::string_view name, std::string_view* view, std::string* storage) const;
 
 private:
     struct Entry {
@@ -39,6 +43,8 @@ private:
     std::string_view sector(std::uint32_t id) const;
     std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t>& table,
                                      std::size_t limit, std::size_t wanted, const char* what) const;
+    const Entry* top_level(std::string_view name) const;
+    std::string_view contiguous_chain(std::uint32_t start, std::uint64_t size, const char* what) const;
     std::string read_chain(std::uint32_t start, std::uint64_t size, const char* what) const;
     std::string read_mini(std::uint32_t start, std::uint64_t size, const char* what) const;
     void load_fat();

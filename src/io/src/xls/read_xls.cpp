@@ -1,9 +1,15 @@
 // Legacy .xls workbooks: a compound document holding a BIFF8 workbook stream.
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "../binary/byte_reader.h"
 #include "../binary/cell_grid.h"
+#include "../binary/dense_grid.h"
+#include "../binary/large_buffer.h"
 #include "compound_file.h"
 #include "dodedir/core/error.h"
 #include "dodedir/io/workbook.h"
@@ -14,20 +20,41 @@ namespace dodedir::io {
 
 namespace {
 
-std::string read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) throw ReadError(path, "the file cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0) throw ReadError(path, "the file cannot be read");
-    std::string bytes(std::size_t(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) throw ReadError(path, "the file cannot be read");
-    return bytes;
+// The file's bytes, read in one call into a buffer that was never touched before.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+FileBytes read_whole_file(const std::string& path) {
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    const int fd = file.fd;
+    if (fd < 0) throw ReadError(path, "the file cannot be opened");
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
+        throw ReadError(path, "the file cannot be read");
+    FileBytes out;
+    out.data = binary::byte_buffer(std::size_t(st.st_size));
+    while (out.size < std::size_t(st.st_size)) {
+        const ssize_t n = ::read(fd, out.data.get() + out.size, std::size_t(st.st_size) - out.size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw ReadError(path, "the file cannot be read");
+        out.size += std::size_t(n);
+    }
+    return out;
 }
 
-std::string workbook_stream(const xls::CompoundFile& cf) {
-    std::string stream;
-    if (cf.find("Workbook", &stream)) return stream;
+// The Workbook stream: a view into the file's bytes, or into storage when its
+// sectors are scattered.
+std::string_view workbook_stream(const xls::CompoundFile& cf, std::string& storage) {
+    std::string_view stream;
+    if (cf.find_view("Workbook", &stream, &storage)) return stream;
     if (cf.find("Book", nullptr))
         throw xls::RecordError("this is a BIFF5 workbook (Excel 5.0/95), an older format that cannot be read");
     if (cf.find("EncryptionInfo", nullptr) || cf.find("EncryptedPackage", nullptr))
@@ -38,10 +65,12 @@ std::string workbook_stream(const xls::CompoundFile& cf) {
 }  // namespace
 
 std::vector<SheetValues> read_xls(const std::string& path, const ReadOptions& options) {
-    const std::string bytes = read_whole_file(path);
+    const FileBytes file = read_whole_file(path);
+    const std::string_view bytes = file.view();
     try {
         const xls::CompoundFile cf(bytes);
-        const std::string stream = workbook_stream(cf);
+        std::string storage;
+        const std::string_view stream = workbook_stream(cf, storage);
         auto pool = std::make_shared<StringPool>();
         const xls::Globals globals = xls::read_globals(stream, *pool);
         const std::size_t max_cells = binary::max_grid_cells(bytes.size());
@@ -49,8 +78,8 @@ std::vector<SheetValues> read_xls(const std::string& path, const ReadOptions& op
         out.reserve(globals.sheets.size());
         for (const auto& entry : globals.sheets) {
             try {
-                const binary::CellGrid grid = xls::read_sheet(stream, entry, globals, *pool, options);
-                out.push_back({entry.name, grid.build(pool, max_cells)});
+                binary::DenseGrid grid = xls::read_sheet(stream, entry, globals, *pool, options, max_cells);
+                out.push_back({entry.name, std::move(grid).build(pool)});
             } catch (const std::exception& e) {
                 throw ReadError(path, "sheet '" + entry.name + "': " + e.what());
             }

@@ -1,5 +1,7 @@
 #include "xls_sheet.h"
 
+#include <algorithm>
+
 #include "../binary/binary_values.h"
 #include "../binary/byte_reader.h"
 
@@ -11,10 +13,10 @@ constexpr std::uint16_t MAX_COLUMN = 255;  // column IV
 
 class SheetReader {
 public:
-    SheetReader(const Globals& g, StringPool& pool, const ReadOptions& options)
-        : g_(g), pool_(pool), options_(options) {}
+    SheetReader(const Globals& g, StringPool& pool, const ReadOptions& options, std::size_t max_cells)
+        : grid(max_cells), g_(g), pool_(pool), options_(options) {}
 
-    binary::CellGrid grid;
+    binary::DenseGrid grid;
 
     void number(std::uint32_t row, std::uint32_t col, std::uint16_t xf, double value) {
         const FormatClass cls = format_of(xf);
@@ -89,14 +91,14 @@ void formula(binary::ByteReader in, RecordCursor& cursor, SheetReader& sheet, co
 
 }  // namespace
 
-binary::CellGrid read_sheet(std::string_view stream, const SheetEntry& entry, const Globals& g, StringPool& pool,
-                            const ReadOptions& options) {
+binary::DenseGrid read_sheet(std::string_view stream, const SheetEntry& entry, const Globals& g, StringPool& pool,
+                             const ReadOptions& options, std::size_t max_cells) {
     if (entry.offset >= stream.size()) throw RecordError("the sheet starts outside the workbook stream");
     RecordCursor cursor(stream, entry.offset);
     const Record bof = cursor.next();
     if (bof.type != rec::BOF) throw RecordError("the sheet does not start with a BOF record");
     check_bof(bof);
-    SheetReader sheet(g, pool, options);
+    SheetReader sheet(g, pool, options, max_cells);
     int depth = 1;  // embedded charts bring BOF/EOF pairs of their own
     while (depth > 0) {
         if (cursor.at_end()) throw RecordError("the sheet is cut short (no EOF record)");
@@ -113,6 +115,19 @@ binary::CellGrid read_sheet(std::string_view stream, const SheetEntry& entry, co
             }
             if (depth > 1) continue;
             switch (r.type) {
+                case rec::DIMENSION: {
+                    if (r.data.size() < 12) break;  // a hint only: a damaged one is passed over
+                    // The sheet's extent (last row and column + 1) sizes the grid at once.
+                    // A sheet has far fewer cells than bytes: a larger claim is not trusted.
+                    const std::uint32_t first_row = in.u32(), end_row = in.u32();
+                    const std::uint16_t first_col = in.u16(), end_col = in.u16();
+                    (void)first_row;
+                    (void)first_col;
+                    const std::size_t cols = std::min<std::size_t>(end_col, std::size_t(MAX_COLUMN) + 1);
+                    const std::size_t left = stream.size() - r.offset;
+                    if (cols != 0 && end_row <= left / cols) sheet.grid.reserve(end_row, cols);
+                    break;
+                }
                 case rec::NUMBER: {
                     const std::uint16_t row = in.u16(), col = in.u16(), xf = in.u16();
                     sheet.number(row, col, xf, in.f64());

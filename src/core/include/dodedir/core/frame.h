@@ -22,6 +22,9 @@ class Frame {
 public:
     Frame() = default;
     Frame(std::vector<Label> columns, std::vector<Label> index);  // cells start missing
+    // Takes the cells as they are, row by row; throws std::invalid_argument
+    // unless there is one per row and column.
+    Frame(std::vector<Label> columns, std::vector<Label> index, std::vector<CellValue> cells);
     // A copy reads the same pools but writes new texts into a pool of its own,
     // so a copy made on another thread never appends to a shared pool.
     Frame(const Frame& o);
