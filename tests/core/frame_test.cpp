@@ -62,3 +62,18 @@ TEST(Frame, CopiesWriteIntoTheirOwnPool) {
     EXPECT_EQ(a.at(0, 0).as_text(), "x");
     EXPECT_EQ(b.at(0, 0).as_text(), "y");
 }
+
+TEST(Frame, TakesItsCellsRowByRowOnlyWhenThereIsOnePerPlace) {
+    const std::vector<CellValue> six = {CellValue::integer(1), CellValue::integer(2), CellValue::integer(3),
+                                        CellValue::integer(4), CellValue::integer(5), CellValue::integer(6)};
+    const Frame f({Label{"a"}, Label{"b"}, Label{"c"}}, {Label{std::int64_t(0)}, Label{std::int64_t(1)}}, six);
+    EXPECT_EQ(f.at(0, 2), CellValue::integer(3));
+    EXPECT_EQ(f.at(1, 0), CellValue::integer(4));
+    const std::vector<std::size_t> sizes = {0, 5, 7};
+    for (std::size_t n : sizes) {
+        EXPECT_THROW(Frame({Label{"a"}, Label{"b"}, Label{"c"}}, {Label{std::int64_t(0)}, Label{std::int64_t(1)}},
+                           std::vector<CellValue>(n)),
+                     std::invalid_argument)
+            << n << " cells";
+    }
+}
