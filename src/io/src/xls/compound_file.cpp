@@ -5,6 +5,7 @@
 
 #include "../binary/binary_values.h"
 #include "../binary/byte_reader.h"
+#include "../binary/large_buffer.h"
 
 namespace dodedir::io::xls {
 
@@ -117,17 +118,24 @@ void CompoundFile::load_fat() {
     }
 }
 
-std::string CompoundFile::read_chain(std::uint32_t start, std::uint64_t size, const char* what) const {
+void CompoundFile::copy_chain(std::uint32_t start, std::uint64_t size, const char* what, char* out) const {
     if (size > data_.size()) throw ContainerError(std::string(what) + " claims more bytes than the file holds");
     const std::size_t wanted = std::size_t((size + sector_size_ - 1) / sector_size_);
     const auto ids = chain(start, fat_, sector_count_, wanted, what);
-    std::string out;
-    out.reserve(std::size_t(size));
+    std::size_t done = 0;
     for (std::uint32_t id : ids) {
         std::string_view s = sector(id);
-        out.append(s.substr(0, std::min<std::size_t>(s.size(), std::size_t(size) - out.size())));
+        const std::size_t n = std::min<std::size_t>(s.size(), std::size_t(size) - done);
+        std::memcpy(out + done, s.data(), n);
+        done += n;
     }
-    if (out.size() < size) throw ContainerError(std::string(what) + " is cut short");
+    if (done < size) throw ContainerError(std::string(what) + " is cut short");
+}
+
+std::string CompoundFile::read_chain(std::uint32_t start, std::uint64_t size, const char* what) const {
+    if (size > data_.size()) throw ContainerError(std::string(what) + " claims more bytes than the file holds");
+    std::string out(std::size_t(size), '\0');
+    copy_chain(start, size, what, out.data());
     return out;
 }
 
@@ -233,20 +241,28 @@ std::string_view CompoundFile::contiguous_chain(std::uint32_t start, std::uint64
     return data_.substr(offset, std::size_t(size));
 }
 
-bool CompoundFile::find_view(std::string_view name, std::string_view* view, std::string* storage) const {
+bool CompoundFile::find_view(std::string_view name, std::string_view* view,
+                             std::unique_ptr<char[]>* storage) const {
     const Entry* e = top_level(name);
     if (!e) return false;
     const std::string what = "the stream '" + e->name + "'";
-    if (e->size >= mini_cutoff_ && e->size > 0) {
-        const std::string_view direct = contiguous_chain(e->start, e->size, what.c_str());
-        if (direct.size() == e->size) {
-            *view = direct;
-            return true;
-        }
+    if (e->size < mini_cutoff_) {
+        const std::string small = read_mini(e->start, e->size, what.c_str());
+        *storage = std::make_unique<char[]>(small.size());
+        std::memcpy(storage->get(), small.data(), small.size());
+        *view = std::string_view(storage->get(), small.size());
+        return true;
     }
-    *storage = e->size < mini_cutoff_ ? read_mini(e->start, e->size, what.c_str())
-                                      : read_chain(e->start, e->size, what.c_str());
-    *view = *storage;
+    const std::string_view direct = contiguous_chain(e->start, e->size, what.c_str());
+    if (direct.size() == e->size && e->size > 0) {
+        *view = direct;
+        return true;
+    }
+    // Scattered sectors: one copy, into a buffer never touched before.
+    if (e->size > data_.size()) throw ContainerError(what + " claims more bytes than the file holds");
+    *storage = binary::byte_buffer(std::size_t(e->size));
+    copy_chain(e->start, e->size, what.c_str(), storage->get());
+    *view = std::string_view(storage->get(), std::size_t(e->size));
     return true;
 }
 

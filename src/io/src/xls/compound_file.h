@@ -3,6 +3,7 @@
 // system inside one file (header, FAT with its DIFAT, directory, mini stream).
 // Only what reading a workbook needs: the streams directly below the root.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ public:
     // The same, without a copy when the stream's sectors follow one another in
     // the file: *view then points into the file's bytes; otherwise the stream
     // is copied into *storage and *view points there.
-    bool find_view(std::string_view name, std::string_view* view, std::string* storage) const;
+    bool find_view(std::string_view name, std::string_view* view, std::unique_ptr<char[]>* storage) const;
 
 private:
     struct Entry {
@@ -45,6 +46,7 @@ private:
                                      std::size_t limit, std::size_t wanted, const char* what) const;
     const Entry* top_level(std::string_view name) const;
     std::string_view contiguous_chain(std::uint32_t start, std::uint64_t size, const char* what) const;
+    void copy_chain(std::uint32_t start, std::uint64_t size, const char* what, char* out) const;
     std::string read_chain(std::uint32_t start, std::uint64_t size, const char* what) const;
     std::string read_mini(std::uint32_t start, std::uint64_t size, const char* what) const;
     void load_fat();

@@ -52,7 +52,7 @@ FileBytes read_whole_file(const std::string& path) {
 
 // The Workbook stream: a view into the file's bytes, or into storage when its
 // sectors are scattered.
-std::string_view workbook_stream(const xls::CompoundFile& cf, std::string& storage) {
+std::string_view workbook_stream(const xls::CompoundFile& cf, std::unique_ptr<char[]>& storage) {
     std::string_view stream;
     if (cf.find_view("Workbook", &stream, &storage)) return stream;
     if (cf.find("Book", nullptr))
@@ -69,7 +69,7 @@ std::vector<SheetValues> read_xls(const std::string& path, const ReadOptions& op
     const std::string_view bytes = file.view();
     try {
         const xls::CompoundFile cf(bytes);
-        std::string storage;
+        std::unique_ptr<char[]> storage;
         const std::string_view stream = workbook_stream(cf, storage);
         auto pool = std::make_shared<StringPool>();
         const xls::Globals globals = xls::read_globals(stream, *pool);
