@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Binary workbooks against .xlsx of the same data: `dodedir load` on data.xls,
-# data.xlsb and data.xlsx, and the Python peers; best of three runs each.
+# data.xlsb and data.xlsx, and the Python peers; best of three runs each, in
+# CPU seconds (user + system), which a loaded machine disturbs less than wall time.
 #   bench/binary/run_binary.sh [CORPUS_DIR] [BUILD_DIR]
 # CORPUS_DIR (default /tmp/dodedir-binary-corpus) is made by gen_binary_corpus.sh.
 set -euo pipefail
@@ -10,18 +11,21 @@ corpus="${1:-/tmp/dodedir-binary-corpus}"
 build="${2:-$root/build}"
 [ -f "$corpus/data.xls" ] || "$here/gen_binary_corpus.sh" "$corpus"
 
-best() {  # best wall time in seconds of three runs
+timing=$(mktemp)
+trap 'rm -f "$timing"' EXIT
+best() {  # least CPU time (user + system) in seconds of three runs
   local b=""
   for _ in 1 2 3; do
     local t
-    t=$( { /usr/bin/time -f '%e' "$@" > /dev/null 2> /dev/null; } 2>&1 | tail -1)
+    /usr/bin/time -o "$timing" -f '%U %S' "$@" > /dev/null 2> /dev/null
+    t=$(tail -1 "$timing" | awk '{ printf "%.2f", $1 + $2 }')
     if [ -z "$b" ] || awk -v a="$t" -v b="$b" 'BEGIN { exit !(a < b) }'; then b="$t"; fi
   done
   echo "$b"
 }
 
 xlsx=$(best "$build/bin/dodedir" load "$corpus/data.xlsx")
-printf '%-22s %8s\n' "tool" "seconds"
+printf '%-22s %8s\n' "tool" "cpu s"
 printf '%-22s %8s\n' "dodedir load .xlsx" "$xlsx"
 for kind in xls xlsb; do
   t=$(best "$build/bin/dodedir" load "$corpus/data.$kind")
