@@ -87,10 +87,10 @@ std::string merges_xml(const std::vector<std::string>& refs) {
 
 std::string workbook(const std::string& name, const std::vector<std::pair<std::string, std::vector<CellSpec>>>& sheets,
                      const std::vector<std::string>& merges = {}) {
-    test::XlsxSpec spec;
-    spec.styles = STYLES;
-    for (const auto& [sheet, cells] : sheets) spec.sheets.push_back({sheet, rows_xml(cells), merges_xml(merges)});
-    return test::write_xlsx(test::temp_path(name), spec);
+    test::XlsxPackage pkg;
+    pkg.styles = STYLES;
+    for (const auto& [sheet, cells] : sheets) pkg.sheets.push_back({sheet, rows_xml(cells), merges_xml(merges)});
+    return test::write_xlsx(test::temp_path(name), pkg);
 }
 
 TEST(LoadSheet, TrimsToThePresentCellsAndShiftsMerges) {

@@ -14,8 +14,8 @@
 namespace dodedir::io {
 namespace {
 
-using test::SheetSpec;
-using test::XlsxSpec;
+using test::SheetPart;
+using test::XlsxPackage;
 
 std::string write_bytes(const std::string& name, const std::string& bytes) {
     std::string path = test::temp_path(name);
@@ -23,16 +23,16 @@ std::string write_bytes(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-std::string xlsx_bytes(const XlsxSpec& spec) {
-    std::string path = test::write_xlsx(test::temp_path("src.xlsx"), spec);
+std::string xlsx_bytes(const XlsxPackage& pkg) {
+    std::string path = test::write_xlsx(test::temp_path("src.xlsx"), pkg);
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-XlsxSpec one_sheet(const std::string& rows) {
-    XlsxSpec spec;
-    spec.sheets = {SheetSpec{"Data", rows}};
-    return spec;
+XlsxPackage one_sheet(const std::string& rows) {
+    XlsxPackage pkg;
+    pkg.sheets = {SheetPart{"Data", rows}};
+    return pkg;
 }
 
 // A minimal compound document whose root holds streams of the given names.
@@ -100,21 +100,21 @@ TEST(XlsxBadInput, ClearErrorNamingTheFile) {
          "encrypted workbook, cannot be read"},
         {"DTD in a worksheet",
          [] {
-             XlsxSpec spec = one_sheet("");
-             spec.sheets[0].full_xml =
+             XlsxPackage pkg = one_sheet("");
+             pkg.sheets[0].full_xml =
                  "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
                  "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&b;</t></is></c></row>"
                  "</sheetData></worksheet>";
-             return test::write_xlsx(test::temp_path("dtd.xlsx"), spec);
+             return test::write_xlsx(test::temp_path("dtd.xlsx"), pkg);
          },
          "DTD"},
         {"DTD in the shared strings",
          [] {
-             XlsxSpec spec = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
-             spec.extra_parts = {{"xl/sharedStrings.xml",
+             XlsxPackage pkg = one_sheet(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+             pkg.extra_parts = {{"xl/sharedStrings.xml",
                                   "<?xml version=\"1.0\"?><!DOCTYPE sst SYSTEM \"file:///etc/passwd\"><sst><si><t>x</t></si></sst>"}};
-             spec.extra_rels = R"(<Relationship Id="rIdX" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
-             return test::write_xlsx(test::temp_path("dtd2.xlsx"), spec);
+             pkg.extra_rels = R"(<Relationship Id="rIdX" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+             return test::write_xlsx(test::temp_path("dtd2.xlsx"), pkg);
          },
          "DTD"},
         {"undeclared entity", [] { return test::write_xlsx(test::temp_path("ent.xlsx"), one_sheet(R"(<row r="1"><c r="A1" t="str"><v>&xxe;</v></c></row>)")); },

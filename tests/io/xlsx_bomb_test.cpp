@@ -9,12 +9,12 @@ namespace dodedir::io {
 namespace {
 
 TEST(XlsxZipBomb, WorksheetInflatingBeyondTheRatioCapIsRefused) {
-    test::XlsxSpec spec;
-    test::SheetSpec s{"Bomb", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"};
+    test::XlsxPackage pkg;
+    test::SheetPart s{"Bomb", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"};
     // 150 MB of blanks compress about 1000:1 and are valid XML white space.
     s.after_data = std::string(150u << 20, ' ');
-    spec.sheets = {s};
-    std::string path = test::write_xlsx(test::temp_path("bomb.xlsx"), spec);
+    pkg.sheets = {s};
+    std::string path = test::write_xlsx(test::temp_path("bomb.xlsx"), pkg);
     try {
         read_workbook(path);
         ADD_FAILURE() << "the bomb was inflated";

@@ -41,7 +41,7 @@ const char* RNS = "http://schemas.openxmlformats.org/officeDocument/2006/relatio
 const char* REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 }  // namespace
 
-std::vector<ZipPart> xlsx_parts(const XlsxSpec& spec) {
+std::vector<ZipPart> xlsx_parts(const XlsxPackage& pkg) {
     std::vector<ZipPart> parts;
     parts.push_back({"[Content_Types].xml",
                      "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
@@ -51,11 +51,11 @@ std::vector<ZipPart> xlsx_parts(const XlsxSpec& spec) {
                                                  "Id=\"rId1\" Type=\"") +
                                          REL + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"});
     std::string wb = std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + NS + "\" xmlns:r=\"" + RNS + "\">";
-    if (spec.date1904) wb += "<workbookPr date1904=\"1\"/>";
+    if (pkg.date1904) wb += "<workbookPr date1904=\"1\"/>";
     wb += "<sheets>";
     std::string rels = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    for (std::size_t i = 0; i < spec.sheets.size(); ++i) {
-        const SheetSpec& s = spec.sheets[i];
+    for (std::size_t i = 0; i < pkg.sheets.size(); ++i) {
+        const SheetPart& s = pkg.sheets[i];
         std::string id = "rIdS" + std::to_string(i + 1);
         wb += "<sheet name=\"" + s.name + "\" sheetId=\"" + std::to_string(i + 1) + "\"" +
               (s.state.empty() ? "" : " state=\"" + s.state + "\"") + " r:id=\"" + id + "\"/>";
@@ -67,26 +67,26 @@ std::vector<ZipPart> xlsx_parts(const XlsxSpec& spec) {
                                              : s.full_xml;
         parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml});
     }
-    wb += spec.extra_sheet_entries + "</sheets></workbook>";
-    if (!spec.shared_strings.empty()) {
+    wb += pkg.extra_sheet_entries + "</sheets></workbook>";
+    if (!pkg.shared_strings.empty()) {
         std::string sst = std::string("<?xml version=\"1.0\"?><sst xmlns=\"") + NS + "\">";
-        for (const auto& si : spec.shared_strings) sst += "<si>" + si + "</si>";
+        for (const auto& si : pkg.shared_strings) sst += "<si>" + si + "</si>";
         sst += "</sst>";
         parts.push_back({"xl/sharedStrings.xml", sst});
         rels += std::string("<Relationship Id=\"rIdSS\" Type=\"") + REL + "sharedStrings\" Target=\"sharedStrings.xml\"/>";
     }
-    if (!spec.styles.empty()) {
-        parts.push_back({"xl/styles.xml", spec.styles});
+    if (!pkg.styles.empty()) {
+        parts.push_back({"xl/styles.xml", pkg.styles});
         rels += std::string("<Relationship Id=\"rIdST\" Type=\"") + REL + "styles\" Target=\"styles.xml\"/>";
     }
-    rels += spec.extra_rels + "</Relationships>";
+    rels += pkg.extra_rels + "</Relationships>";
     parts.push_back({"xl/workbook.xml", wb});
     parts.push_back({"xl/_rels/workbook.xml.rels", rels});
-    for (const auto& p : spec.extra_parts) parts.push_back(p);
+    for (const auto& p : pkg.extra_parts) parts.push_back(p);
     return parts;
 }
 
-std::string write_xlsx(const std::string& path, const XlsxSpec& spec) { return write_zip(path, xlsx_parts(spec)); }
+std::string write_xlsx(const std::string& path, const XlsxPackage& pkg) { return write_zip(path, xlsx_parts(pkg)); }
 
 std::string styles_with_formats(const std::vector<int>& xf_format_ids,
                                 const std::vector<std::pair<int, std::string>>& custom) {

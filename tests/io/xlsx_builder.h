@@ -18,7 +18,7 @@ std::string write_zip(const std::string& path, const std::vector<ZipPart>& parts
 // A fresh path in the test's temporary folder.
 std::string temp_path(const std::string& name);
 
-struct SheetSpec {
+struct SheetPart {
     std::string name;
     std::string rows;            // the content of <sheetData>
     std::string after_data;      // XML after </sheetData> (mergeCells ...)
@@ -27,8 +27,8 @@ struct SheetSpec {
     std::string full_xml;        // when set, the whole part instead of the above
 };
 
-struct XlsxSpec {
-    std::vector<SheetSpec> sheets;
+struct XlsxPackage {
+    std::vector<SheetPart> sheets;
     std::vector<std::string> shared_strings;  // the XML inside each <si>
     std::string styles;                       // the whole styles part, or empty for none
     bool date1904 = false;
@@ -37,8 +37,8 @@ struct XlsxSpec {
     std::string extra_sheet_entries;          // more <sheet> elements for the workbook
 };
 
-std::vector<ZipPart> xlsx_parts(const XlsxSpec& spec);
-std::string write_xlsx(const std::string& path, const XlsxSpec& spec);
+std::vector<ZipPart> xlsx_parts(const XlsxPackage& pkg);
+std::string write_xlsx(const std::string& path, const XlsxPackage& pkg);
 
 // A styles part whose cell formats have these number format ids, with the
 // custom codes given as (id, code) pairs.

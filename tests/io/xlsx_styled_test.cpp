@@ -8,8 +8,8 @@
 namespace dodedir::io {
 namespace {
 
-using test::SheetSpec;
-using test::XlsxSpec;
+using test::SheetPart;
+using test::XlsxPackage;
 
 const char* STYLES = R"(<?xml version="1.0"?>
 <styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
@@ -45,18 +45,18 @@ const char* STYLES = R"(<?xml version="1.0"?>
 </styleSheet>)";
 
 StyledSheet styled_fixture(const std::string& sheet = {}) {
-    XlsxSpec spec;
-    spec.styles = STYLES;
-    spec.shared_strings = {"<t>Title</t>"};
-    SheetSpec first{"First", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"};
-    SheetSpec s{"Report",
+    XlsxPackage pkg;
+    pkg.styles = STYLES;
+    pkg.shared_strings = {"<t>Title</t>"};
+    SheetPart first{"First", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"};
+    SheetPart s{"Report",
                 R"(<row r="2"><c r="B2" s="1" t="s"><v>0</v></c><c r="C2" s="1"/><c r="D2" s="3"><v>1.5</v></c></row>)"
                 R"(<row r="3"><c r="B3" s="2"><v>44927</v></c><c r="C3" s="4" t="e"><v>#DIV/0!</v></c><c r="D3" s="5"><f>1</f></c></row>)"
                 R"(<row r="7"><c r="F7" s="1"/></row>)"};
     s.before_data = R"(<dimension ref="A1:Z99"/>)";
     s.after_data = R"(<mergeCells count="3"><mergeCell ref="B2:C2"/><mergeCell ref="E9:G10"/><mergeCell ref="A1"/></mergeCells>)";
-    spec.sheets = {first, s};
-    return read_xlsx_sheet_styled(test::write_xlsx(test::temp_path("styled.xlsx"), spec), sheet);
+    pkg.sheets = {first, s};
+    return read_xlsx_sheet_styled(test::write_xlsx(test::temp_path("styled.xlsx"), pkg), sheet);
 }
 
 TEST(XlsxStyled, ValuesWithErrorTextsAndTheGridOfValues) {
@@ -138,14 +138,14 @@ TEST(XlsxStyled, FirstSheetByDefault) {
 }
 
 TEST(XlsxFirstSheetAsText, EveryCellIsItsTextForm) {
-    XlsxSpec spec;
-    spec.styles = test::styles_with_formats({0, 14, 21});
-    spec.sheets = {SheetSpec{"T", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c><c r="B1"><v>3</v></c>)"
+    XlsxPackage pkg;
+    pkg.styles = test::styles_with_formats({0, 14, 21});
+    pkg.sheets = {SheetPart{"T", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>Name</t></is></c><c r="B1"><v>3</v></c>)"
                                   R"(<c r="C1"><v>2.5</v></c><c r="D1" t="b"><v>1</v></c></row>)"
                                   R"(<row r="2"><c r="B2" s="1"><v>44927</v></c><c r="C2" s="2"><v>0.5</v></c>)"
                                   R"(<c r="D2" t="e"><v>#N/A</v></c></row>)"},
-                   SheetSpec{"Other", R"(<row r="1"><c r="A1"><v>9</v></c></row>)"}};
-    Frame f = read_first_sheet_as_text(test::write_xlsx(test::temp_path("text.xlsx"), spec));
+                   SheetPart{"Other", R"(<row r="1"><c r="A1"><v>9</v></c></row>)"}};
+    Frame f = read_first_sheet_as_text(test::write_xlsx(test::temp_path("text.xlsx"), pkg));
     ASSERT_EQ(f.rows(), 2u);
     ASSERT_EQ(f.cols(), 4u);
     const char* expected[2][4] = {{"Name", "3", "2.5", "True"}, {"", "2023-01-01 00:00:00", "12:00:00", "#N/A"}};

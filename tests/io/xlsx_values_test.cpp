@@ -8,15 +8,15 @@
 namespace dodedir::io {
 namespace {
 
-using test::SheetSpec;
-using test::XlsxSpec;
+using test::SheetPart;
+using test::XlsxPackage;
 
 CellValue txt(const char* s) { return CellValue::text(s); }
 CellValue dt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return CellValue::datetime({y, mo, d, h, mi, s}); }
 
 // One sheet, read back.
-Frame read_one(const XlsxSpec& spec, ReadOptions options = {}) {
-    auto sheets = read_workbook(test::write_xlsx(test::temp_path("one.xlsx"), spec), options);
+Frame read_one(const XlsxPackage& pkg, ReadOptions options = {}) {
+    auto sheets = read_workbook(test::write_xlsx(test::temp_path("one.xlsx"), pkg), options);
     EXPECT_EQ(sheets.size(), 1u);
     return sheets.empty() ? Frame() : sheets.front().frame;
 }
@@ -28,7 +28,7 @@ struct CellCase {
 };
 
 TEST(XlsxCells, EachKindOfStoredValue) {
-    XlsxSpec base;
+    XlsxPackage base;
     base.shared_strings = {
         "<t>plain</t>",
         "<r><rPr><b/></rPr><t>rich </t></r><r><t xml:space=\"preserve\">text </t></r>",
@@ -75,9 +75,9 @@ TEST(XlsxCells, EachKindOfStoredValue) {
         {"empty value element", R"(<c r="A1"><v></v></c><c r="B1"><v>1</v></c>)", txt("")},
     };
     for (const auto& c : cases) {
-        XlsxSpec spec = base;
-        spec.sheets = {SheetSpec{"S", "<row r=\"1\">" + c.cell + "</row>"}};
-        Frame f = read_one(spec);
+        XlsxPackage pkg = base;
+        pkg.sheets = {SheetPart{"S", "<row r=\"1\">" + c.cell + "</row>"}};
+        Frame f = read_one(pkg);
         ASSERT_GE(f.rows(), 1u) << c.what;
         ASSERT_GE(f.cols(), 1u) << c.what;
         EXPECT_EQ(f.at(0, 0), c.expected) << c.what;
@@ -85,11 +85,11 @@ TEST(XlsxCells, EachKindOfStoredValue) {
 }
 
 TEST(XlsxCells, ErrorsAsTextOnRequest) {
-    XlsxSpec spec;
-    spec.styles = test::styles_with_formats({0, 14});
-    spec.sheets = {SheetSpec{"S", R"(<row r="1"><c r="A1" t="e"><v>#N/A</v></c><c r="B1" t="e"><v>#DIV/0!</v></c>)"
+    XlsxPackage pkg;
+    pkg.styles = test::styles_with_formats({0, 14});
+    pkg.sheets = {SheetPart{"S", R"(<row r="1"><c r="A1" t="e"><v>#N/A</v></c><c r="B1" t="e"><v>#DIV/0!</v></c>)"
                                   R"(<c r="C1" s="1"><v>9999999</v></c></row>)"}};
-    Frame f = read_one(spec, ReadOptions{true});
+    Frame f = read_one(pkg, ReadOptions{true});
     ASSERT_EQ(f.cols(), 3u);
     EXPECT_EQ(f.at(0, 0), txt("#N/A"));
     EXPECT_EQ(f.at(0, 1), txt("#DIV/0!"));
@@ -97,11 +97,11 @@ TEST(XlsxCells, ErrorsAsTextOnRequest) {
 }
 
 TEST(XlsxCells, Date1904System) {
-    XlsxSpec spec;
-    spec.date1904 = true;
-    spec.styles = test::styles_with_formats({0, 14});
-    spec.sheets = {SheetSpec{"S", R"(<row r="1"><c r="A1" s="1"><v>43465</v></c><c r="B1" s="1"><v>1</v></c></row>)"}};
-    Frame f = read_one(spec);
+    XlsxPackage pkg;
+    pkg.date1904 = true;
+    pkg.styles = test::styles_with_formats({0, 14});
+    pkg.sheets = {SheetPart{"S", R"(<row r="1"><c r="A1" s="1"><v>43465</v></c><c r="B1" s="1"><v>1</v></c></row>)"}};
+    Frame f = read_one(pkg);
     EXPECT_EQ(f.at(0, 0), dt(2023, 1, 1));
     EXPECT_EQ(f.at(0, 1), dt(1904, 1, 2));
 }
@@ -138,9 +138,9 @@ TEST(XlsxGrid, ShapeFollowsTheCellsHoldingValues) {
         {"a sheet of empty cells has no rows and no columns", R"(<row r="1"><c r="A1" s="0"/><c r="B1"><f>X()</f></c></row>)", 0, 0, {}},
     };
     for (const auto& c : cases) {
-        XlsxSpec spec;
-        spec.sheets = {SheetSpec{"S", c.rows}};
-        Frame f = read_one(spec);
+        XlsxPackage pkg;
+        pkg.sheets = {SheetPart{"S", c.rows}};
+        Frame f = read_one(pkg);
         ASSERT_EQ(f.rows(), c.n_rows) << c.what;
         ASSERT_EQ(f.cols(), c.n_cols) << c.what;
         for (std::size_t i = 0; i < f.cols(); ++i) EXPECT_EQ(f.columns()[i], Label(std::int64_t(i))) << c.what;
@@ -150,11 +150,11 @@ TEST(XlsxGrid, ShapeFollowsTheCellsHoldingValues) {
 }
 
 TEST(XlsxGrid, ClaimedDimensionIsIgnored) {
-    XlsxSpec spec;
-    SheetSpec s{"S", R"(<row r="2"><c r="B2"><v>1</v></c></row>)"};
+    XlsxPackage pkg;
+    SheetPart s{"S", R"(<row r="2"><c r="B2"><v>1</v></c></row>)"};
     s.before_data = R"(<dimension ref="A1:XFD1048576"/>)";
-    spec.sheets = {s};
-    Frame f = read_one(spec);
+    pkg.sheets = {s};
+    Frame f = read_one(pkg);
     EXPECT_EQ(f.rows(), 2u);
     EXPECT_EQ(f.cols(), 2u);
 }
@@ -167,30 +167,30 @@ TEST(XlsxGrid, WorksheetInUtf16) {
         utf16 += c;
         utf16 += '\0';
     }
-    XlsxSpec spec;
-    SheetSpec s{"S", ""};
+    XlsxPackage pkg;
+    SheetPart s{"S", ""};
     s.full_xml = utf16;
-    spec.sheets = {s};
-    Frame f = read_one(spec);
+    pkg.sheets = {s};
+    Frame f = read_one(pkg);
     ASSERT_EQ(f.cols(), 2u);
     EXPECT_EQ(f.at(0, 1), txt("wide"));
 }
 
 TEST(XlsxWorkbook, WorksheetsInWorkbookOrderWithHiddenOnesAndWithoutChartSheets) {
-    XlsxSpec spec;
-    spec.shared_strings = {"<t>shared</t>"};
-    spec.sheets = {SheetSpec{"Zeta", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"},
-                   SheetSpec{"Hidden", R"(<row r="1"><c r="A1"><v>2</v></c></row>)", "", "", "hidden"},
-                   SheetSpec{"Empty", ""},
-                   SheetSpec{"Alpha", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"}};
-    spec.extra_sheet_entries =
+    XlsxPackage pkg;
+    pkg.shared_strings = {"<t>shared</t>"};
+    pkg.sheets = {SheetPart{"Zeta", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"},
+                   SheetPart{"Hidden", R"(<row r="1"><c r="A1"><v>2</v></c></row>)", "", "", "hidden"},
+                   SheetPart{"Empty", ""},
+                   SheetPart{"Alpha", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"}};
+    pkg.extra_sheet_entries =
         R"(<sheet name="Chart1" sheetId="9" r:id="rIdC"/><sheet name="Dialog" sheetId="10" r:id="rIdD"/>)";
-    spec.extra_rels =
+    pkg.extra_rels =
         R"(<Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
         R"(<Relationship Id="rIdD" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/dialogsheet" Target="/xl/dialogsheets/sheet1.xml"/>)";
-    spec.extra_parts = {{"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
+    pkg.extra_parts = {{"xl/chartsheets/sheet1.xml", "<chartsheet/>"},
                         {"xl/dialogsheets/sheet1.xml", "<dialogsheet><sheetData/></dialogsheet>"}};
-    auto sheets = read_workbook(test::write_xlsx(test::temp_path("order.xlsx"), spec));
+    auto sheets = read_workbook(test::write_xlsx(test::temp_path("order.xlsx"), pkg));
     ASSERT_EQ(sheets.size(), 4u);
     const char* names[] = {"Zeta", "Hidden", "Empty", "Alpha"};
     for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(sheets[i].name, names[i]);
@@ -203,10 +203,10 @@ TEST(XlsxWorkbook, WorksheetsInWorkbookOrderWithHiddenOnesAndWithoutChartSheets)
 }
 
 TEST(XlsxWorkbook, KindIsRecognisedByContent) {
-    XlsxSpec spec;
-    spec.sheets = {SheetSpec{"S", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}};
+    XlsxPackage pkg;
+    pkg.sheets = {SheetPart{"S", R"(<row r="1"><c r="A1"><v>1</v></c></row>)"}};
     // A workbook package named like a CSV or a legacy file is still a workbook.
-    std::string named_xls = test::write_xlsx(test::temp_path("really.xls"), spec);
+    std::string named_xls = test::write_xlsx(test::temp_path("really.xls"), pkg);
     EXPECT_EQ(detect_workbook_kind(named_xls), WorkbookKind::Xlsx);
     EXPECT_EQ(read_workbook(named_xls).at(0).frame.at(0, 0), CellValue::integer(1));
 
