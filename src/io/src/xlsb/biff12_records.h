@@ -21,7 +21,7 @@ constexpr std::uint32_t ROW_HDR = 0, CELL_BLANK = 1, CELL_RK = 2, CELL_ERROR = 3
                         FMLA_ERROR = 11,
                         // The short forms leave the column out: it is the previous cell's plus one.
                         SHORT_BLANK = 12, SHORT_RK = 13, SHORT_ERROR = 14, SHORT_BOOL = 15, SHORT_REAL = 16,
-                        SHORT_ST = 17, SHORT_ISST = 18, SST_ITEM = 19, CELL_RSTRING = 62, BUNDLE_SH = 156;
+                        SHORT_ST = 17, SHORT_ISST = 18, SST_ITEM = 19, CELL_RSTRING = 62, WS_DIM = 148, BUNDLE_SH = 156;
 }
 
 struct Record {

@@ -5,6 +5,8 @@
 
 #include "../binary/binary_values.h"
 #include "../binary/cell_grid.h"
+#include "../binary/dense_grid.h"
+#include "../binary/large_buffer.h"
 #include "biff12_records.h"
 #include "dodedir/core/error.h"
 #include "dodedir/io/number_format.h"
@@ -52,17 +54,38 @@ std::vector<std::string_view> read_shared_strings(std::string_view part, StringP
     return strings;
 }
 
+// A sheet part read into one allocation of the size the archive declares,
+// instead of a string that grows and copies itself as the bytes come.
+std::string read_sheet_part(xlsx::ZipArchive& zip, const std::string& name) {
+    const std::uint64_t declared = zip.declared_size(name);
+    std::string out;
+    zip.read(name, [&](const char* p, std::size_t n) {
+        // Reserved only once the archive has let the declared size pass its limits.
+        if (out.empty() && declared > out.capacity()) {
+            out.reserve(std::size_t(declared));
+            binary::advise_huge_pages(out.data(), out.capacity());
+        }
+        out.append(p, n);
+        return true;
+    });
+    return out;
+}
+
 class SheetParser {
 public:
-    SheetParser(const std::vector<std::string_view>& strings, StringPool& pool, const ReadOptions& options)
-        : strings_(strings), pool_(pool), options_(options) {}
+    SheetParser(const std::vector<std::string_view>& strings, StringPool& pool, const ReadOptions& options,
+                std::size_t max_cells)
+        : strings_(strings), pool_(pool), options_(options), grid_(max_cells) {}
 
-    binary::CellGrid parse(std::string_view part) {
+    binary::DenseGrid parse(std::string_view part) {
         xlsb::RecordCursor cursor(part);
         while (!cursor.at_end()) {
             const xlsb::Record r = cursor.next();
             try {
-                record(r);
+                if (r.type == xlsb::rec::WS_DIM)
+                    dimension(r, part.size());
+                else
+                    record(r);
             } catch (const binary::ShortData&) {
                 throw xlsb::PartError("the record at offset " + std::to_string(r.offset) +
                                       " is too short for its contents");
@@ -72,6 +95,22 @@ public:
     }
 
 private:
+    // The sheet's extent sizes the grid at once. A hint only: a short record is
+    // passed over, and a claim of more cells than the rest of the part could
+    // hold is not trusted.
+    void dimension(const xlsb::Record& r, std::size_t part_size) {
+        if (r.data.size() < 16) return;
+        binary::ByteReader in(r.data);
+        in.skip(4);  // first row
+        const std::uint32_t last_row = in.u32();
+        in.skip(4);  // first column
+        const std::uint32_t last_col = in.u32();
+        if (last_row > MAX_ROW || last_col > MAX_COLUMN) return;
+        const std::size_t rows = std::size_t(last_row) + 1, cols = std::size_t(last_col) + 1;
+        const std::size_t left = part_size - r.offset;
+        if (rows <= left / cols) grid_.reserve(rows, cols);
+    }
+
     void record(const xlsb::Record& r) {
         using namespace xlsb::rec;
         binary::ByteReader in(r.data);
@@ -132,7 +171,7 @@ private:
     const std::vector<std::string_view>& strings_;
     StringPool& pool_;
     const ReadOptions& options_;
-    binary::CellGrid grid_;
+    binary::DenseGrid grid_;
     std::uint32_t row_ = 0;
     std::int64_t last_col_ = -1;
 };
@@ -164,11 +203,11 @@ std::vector<SheetValues> read_xlsb(const std::string& path, const ReadOptions& o
             if (!rel) throw xlsb::PartError("sheet '" + s.name + "' has no relationship '" + s.rel_id + "'");
             if (!rel->is_worksheet()) continue;  // chart, dialog and macro sheets
             current = rel->part;
-            const std::string part = zip.read_all(current);
-            binary::CellGrid grid;
+            const std::string part = read_sheet_part(zip, current);
             try {
-                grid = SheetParser(strings, *pool, options).parse(part);
-                out.push_back({s.name, grid.build(pool, binary::max_grid_cells(part.size()))});
+                binary::DenseGrid grid =
+                    SheetParser(strings, *pool, options, binary::max_grid_cells(part.size())).parse(part);
+                out.push_back({s.name, std::move(grid).build(pool)});
             } catch (const std::exception& e) {
                 throw ReadError(path, "sheet '" + s.name + "' (" + current + "): " + e.what());
             }
