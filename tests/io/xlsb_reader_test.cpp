@@ -146,3 +146,41 @@ TEST(XlsbRefused, PackageProblems) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string dimension(std::uint32_t first_row, std::uint32_t last_row, std::uint32_t first_col, std::uint32_t last_col) {
+    return b12(148, u32(first_row) + u32(last_row) + u32(first_col) + u32(last_col));
+}
+
+}  // namespace
+
+TEST(XlsbSheets, DimensionRecordNeverChangesTheCells) {
+    // Cells reaching C3, with an empty text at E2 that does not count.
+    const std::string cells = sheet_data(row(0) + cell(5, 0, f64(1.5)) + row(1) + cell(6, 4, wide(u"")) +
+                                         row(2) + cell(6, 2, wide(u"end")));
+    struct Case {
+        const char* what;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"exact", dimension(0, 2, 0, 2)},
+        {"smaller than the cells", dimension(0, 0, 0, 0)},
+        {"wider than the cells", dimension(0, 2, 0, 9)},
+        {"more cells than the part could hold", dimension(0, 1048575, 0, 16383)},
+        {"beyond the last row", dimension(0, 0xFFFFFFFF, 0, 2)},
+        {"cut short", b12(148, u32(0) + u32(2))},
+    };
+    TempDir plain_dir;
+    const auto plain = read_xlsb(xlsb_file(plain_dir, "plain.xlsb", {{u"S", cells}}), {})[0].frame;
+    ASSERT_EQ(plain.rows(), 3u);
+    ASSERT_EQ(plain.cols(), 3u);
+    for (const Case& c : cases) {
+        TempDir dir;
+        const auto f = read_xlsb(xlsb_file(dir, "dim.xlsb", {{u"S", c.head + cells}}), {})[0].frame;
+        ASSERT_EQ(f.rows(), plain.rows()) << c.what;
+        ASSERT_EQ(f.cols(), plain.cols()) << c.what;
+        for (std::size_t r = 0; r < f.rows(); ++r)
+            for (std::size_t col = 0; col < f.cols(); ++col) EXPECT_EQ(f.at(r, col), plain.at(r, col)) << c.what;
+    }
+}
