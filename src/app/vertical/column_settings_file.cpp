@@ -9,39 +9,14 @@
 #include <map>
 #include <numeric>
 
+#include "dodedir/io/json_string.h"
 #include "dodedir/vertical/header_catalogue.h"
 
 namespace dodedir::app {
 
-namespace {
+using io::append_json_string;
 
-// A JSON string literal: quotes, backslashes and control characters escaped,
-// everything else as it is.
-void append_json_string(std::string& out, std::string_view s) {
-    out += '"';
-    for (const char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 0xF];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
+namespace {
 
 std::string cell_text(const CellValue& v) {
     if (v.is_missing()) return {};

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "dodedir/core/cell_value.h"
+#include "dodedir/io/json_string.h"
 
 namespace dodedir::cli {
 
-// A JSON string; bytes that are not UTF-8 become U+FFFD.
-void append_json_string(std::string& out, std::string_view text);
+using io::append_json_string;
 
 // One cell: null (missing), a string (text), an integer, a number in the text
 // form of reals (NaN and infinities as {"real": "nan"}), true/false, or
