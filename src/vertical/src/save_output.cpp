@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "dodedir/io/csv_writer.h"
-#include "dodedir/io/xlsx_writer.h"
+#include "dodedir/io/table_xlsx_writer.h"
 
 namespace dodedir::vertical {
 
@@ -21,42 +21,28 @@ bool ends_with_lower(const std::string& name, const std::string& suffix) {
 
 bool is_csv(const std::string& option) { return option == SAVE_CSV || option == SAVE_CSV_BOM; }
 
-// UTF-16 units of a UTF-8 text: code points, with those beyond U+FFFF counted twice.
-std::size_t utf16_length(std::string_view s) {
-    std::size_t n = 0;
-    for (unsigned char b : s) {
-        if ((b & 0xC0) != 0x80) ++n;
-        if (b >= 0xF0) ++n;
-    }
-    return n;
-}
-
 std::string cell_place(std::size_t sheet_row, std::size_t col, const Label& label) {
     return "row " + std::to_string(sheet_row) + ", column " + column_letters(col) + " (\"" + label_text(label) + "\")";
 }
 
-void check_fits_sheet(const RowSource& output, const SheetLimits& limits) {
+void check_sheet_size(const RowSource& output, const SheetLimits& limits) {
     const std::size_t cols = output.columns().size();
     if (output.rows() >= limits.max_rows || cols > limits.max_cols)
         throw SaveError("The table has " + std::to_string(output.rows()) + " rows and " + std::to_string(cols) +
                         " columns, more than a worksheet holds (fewer than " + std::to_string(limits.max_rows) +
                         " rows, at most " + std::to_string(limits.max_cols) + " columns). Save it as CSV instead.");
-    const auto check = [&](std::string_view text, std::size_t sheet_row, std::size_t col) {
-        // A text of at most max_text bytes cannot have more units than that.
-        if (text.size() <= limits.max_text) return;
-        const std::size_t units = utf16_length(text);
-        if (units > limits.max_text)
-            throw SaveError("The text in " + cell_place(sheet_row, col, output.columns()[col]) + " has " +
-                            std::to_string(units) + " characters, more than the " + std::to_string(limits.max_text) +
-                            " a worksheet cell holds. Save it as CSV to keep it whole.");
-    };
-    for (std::size_t c = 0; c < cols; ++c) check(label_text(output.columns()[c]), 1, c);
-    std::size_t sheet_row = 1;
-    output.for_each_row([&](const CellValue* row) {
-        ++sheet_row;
-        for (std::size_t c = 0; c < cols; ++c)
-            if (row[c].is_text()) check(row[c].as_text(), sheet_row, c);
-    });
+}
+
+// Throws when a text does not fit a worksheet cell.
+void check_cell_text(const RowSource& output, const SheetLimits& limits, std::string_view text, std::size_t sheet_row,
+                     std::size_t col) {
+    // A text of at most max_text bytes cannot have more units than that.
+    if (text.size() <= limits.max_text) return;
+    const std::size_t units = io::utf16_length(text);
+    if (units > limits.max_text)
+        throw SaveError("The text in " + cell_place(sheet_row, col, output.columns()[col]) + " has " +
+                        std::to_string(units) + " characters, more than the " + std::to_string(limits.max_text) +
+                        " a worksheet cell holds. Save it as CSV to keep it whole.");
 }
 
 void write_csv(const RowSource& output, const std::string& path, bool bom) {
@@ -87,31 +73,25 @@ void write_csv(const RowSource& output, const std::string& path, bool bom) {
     writer.commit();
 }
 
-void write_xlsx(const RowSource& output, const std::string& path) {
-    io::XlsxWriteOptions options;
-    options.constant_memory = true;  // rows are written in order
-    io::XlsxWriter book(path, options);
-    io::XlsxSheet& sheet = book.add_sheet("Sheet1");
-    io::XlsxStyle head;
-    head.bold = true;
-    head.thin_border = true;
-    head.align = io::HAlign::Center;
-    head.valign = io::VAlign::Top;
+// One pass over the rows: each text is checked as its row is written, and a
+// text too long for a cell stops the save before anything replaces the target.
+void write_xlsx(const RowSource& output, const std::string& path, const SheetLimits& limits) {
     const std::size_t cols = output.columns().size();
-    for (std::size_t c = 0; c < cols; ++c)
-        sheet.write_text(0, static_cast<std::uint16_t>(c), label_text(output.columns()[c]), &head);
-    std::uint32_t row_number = 0;
+    std::vector<std::string> labels(cols);
+    for (std::size_t c = 0; c < cols; ++c) {
+        labels[c] = label_text(output.columns()[c]);
+        check_cell_text(output, limits, labels[c], 1, c);
+    }
+    io::TableXlsxWriter book(path);
+    book.write_header(labels, output.rows());
+    std::size_t sheet_row = 1;
     output.for_each_row([&](const CellValue* row) {
-        ++row_number;
-        for (std::size_t c = 0; c < cols; ++c) {
-            const auto col = static_cast<std::uint16_t>(c);
-            if (row[c].is_time())
-                sheet.write_text(row_number, col, to_text(row[c]));  // a time of day goes out in its text form
-            else
-                sheet.write(row_number, col, row[c]);
-        }
+        ++sheet_row;
+        for (std::size_t c = 0; c < cols; ++c)
+            if (row[c].is_text()) check_cell_text(output, limits, row[c].as_text(), sheet_row, c);
+        book.write_row(row, cols);
     });
-    book.save();
+    book.commit();
 }
 
 }  // namespace
@@ -156,12 +136,12 @@ std::string save_output(const Frame& output, const std::string& chosen, const st
 std::string save_output(const RowSource& output, const std::string& chosen, const std::string& option,
                         const SheetLimits& limits) {
     const std::string path = output_file_name(chosen, option);
-    if (!is_csv(option)) check_fits_sheet(output, limits);
+    if (!is_csv(option)) check_sheet_size(output, limits);
     try {
         if (is_csv(option))
             write_csv(output, path, option == SAVE_CSV_BOM);
         else
-            write_xlsx(output, path);
+            write_xlsx(output, path, limits);
     } catch (const SaveError&) {
         throw;
     } catch (const std::exception& e) {
