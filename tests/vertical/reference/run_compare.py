@@ -1,0 +1,133 @@
+#!/usr/bin/python3
+"""Runs `dodedir vmerge` and the reference implementation on random folders
+and compares their CSV outputs byte for byte.
+
+    run_compare.py --dodedir PATH --seeds 1-20 [--keep-failures DIR]
+
+For every seed a folder is made (make_folders.py), merge options are picked
+(keyword text and header heights from the folder, sometimes a list level
+and a list of names to keep), and both programs run.  The seed passes when
+both fail, or both succeed with identical files.  Exit status 1 when any
+seed differs; each difference is printed with the command that shows it.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import make_folders  # noqa: E402
+import reference_vmerge as ref  # noqa: E402
+
+
+def parse_seeds(text):
+    seeds = []
+    for piece in text.split(","):
+        if "-" in piece:
+            first, last = piece.split("-")
+            seeds.extend(range(int(first), int(last) + 1))
+        else:
+            seeds.append(int(piece))
+    return seeds
+
+
+def pick_options(seed, folder, made):
+    """Merge options for one folder: list level and kept names sometimes."""
+    rng = random.Random(seed * 7919 + 1)
+    options = ["--key", made["key"], "--upper", str(made["upper"]), "--lower", str(made["lower"])]
+    level = None
+    if rng.random() < 0.3:
+        level = rng.randint(1, 3)
+        options += ["--level", str(level)]
+    if rng.random() < 0.3:
+        try:
+            tables = ref.render(ref.load_folder(folder), made["key"], made["upper"], made["lower"])
+        except ref.MergeFailure:
+            tables = []
+        width = max((len(t[3]) for t in tables), default=0)
+        if tables and width:
+            masks = [ref.add_suffix(t[3] + [""] * (width - len(t[3]))) for t in tables]
+            at = level if level is not None else len(masks[0][0].split("|"))
+            shared, other = ref.header_lists(masks, at)
+            names = sorted(n for n in shared | other if "," not in n)
+            keep = rng.sample(names, rng.randint(1, len(names))) if names else []
+            if rng.random() < 0.1:
+                keep.append("no such column")
+            if keep:
+                options += ["--keep", ",".join(keep)]
+    return options
+
+
+def run(command):
+    done = subprocess.run(command, capture_output=True, timeout=120)
+    return done.returncode, done.stderr.decode("utf-8", "replace").strip()
+
+
+def first_difference(ours, theirs):
+    a = ours.split(b"\n")
+    b = theirs.split(b"\n")
+    for i in range(max(len(a), len(b))):
+        left = a[i] if i < len(a) else b"<end of file>"
+        right = b[i] if i < len(b) else b"<end of file>"
+        if left != right:
+            return "line %d\n  dodedir:   %r\n  reference: %r" % (i + 1, left, right)
+    return "no line differs"
+
+
+def compare_seed(seed, dodedir, work):
+    folder = os.path.join(work, "data")
+    os.makedirs(folder)
+    made = make_folders.make_folder(seed, folder)
+    options = pick_options(seed, folder, made)
+    ours_path = os.path.join(work, "dodedir.csv")
+    ref_path = os.path.join(work, "reference.csv")
+    ours_rc, ours_err = run([dodedir, "vmerge", folder] + options + ["-o", ours_path])
+    ref_rc, ref_err = run([sys.executable, os.path.join(HERE, "reference_vmerge.py"), folder]
+                          + options + ["-o", ref_path])
+    if ours_rc != 0 or ref_rc != 0:
+        if (ours_rc == 0) == (ref_rc == 0):
+            return None
+        return "exit status differs: dodedir %d (%s), reference %d (%s)" % (
+            ours_rc, ours_err.splitlines()[-1:] if ours_err else "", ref_rc, ref_err)
+    with open(ours_path, "rb") as f:
+        ours = f.read()
+    with open(ref_path, "rb") as f:
+        theirs = f.read()
+    if ours == theirs:
+        return None
+    return "outputs differ at " + first_difference(ours, theirs)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--dodedir", required=True)
+    parser.add_argument("--seeds", default="1-20")
+    parser.add_argument("--keep-failures", help="copy the folders of failing seeds here")
+    args = parser.parse_args(argv)
+    failures = 0
+    seeds = parse_seeds(args.seeds)
+    for seed in seeds:
+        work = tempfile.mkdtemp(prefix="vmerge-compare-")
+        try:
+            problem = compare_seed(seed, args.dodedir, work)
+            if problem:
+                failures += 1
+                print("seed %d: %s" % (seed, problem))
+                if args.keep_failures:
+                    target = os.path.join(args.keep_failures, "seed-%d" % seed)
+                    shutil.rmtree(target, ignore_errors=True)
+                    shutil.copytree(work, target)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    print("%d of %d seeds differ" % (failures, len(seeds)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
