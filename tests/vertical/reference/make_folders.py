@@ -20,15 +20,15 @@ import datetime
 import os
 import random
 
-KEYWORDS = ["Date", "Item|No", "Code"]
+KEYWORDS = ["Date", "Item|No", "Code", "2024"]
 HEADER_NAMES = [
     "Amount", "Amount", "Qty", "Price", "Region", "City", "File", "Row",
     "Table", "Sheet", "Amount_1", " Padded ", "a|b", "Notes", "Total",
     "Unnamed", "Sales", "Q1", "Q2", "nan",
 ]
-SHEET_NAMES = ["Sheet1", "Data", "Q1 Report", "Misc", "Sheet 2"]
+SHEET_NAMES = ["Sheet1", "Data", "Q1 Report", "Misc", "Sheet 2", "P|L"]
 FOLDERS = ["", "", "east", "east/deep", "west", "Sub Folder"]
-XLSX_NAMES = ["book.xlsx", "Jan.XLSX", "report 2.xlsx", "macro.xlsm"]
+XLSX_NAMES = ["book.xlsx", "Jan.XLSX", "report 2.xlsx", "macro.xlsm", "old.xls", "bookxlsb"]
 CSV_NAMES = ["plain.csv", "Feb.CSV", "data.csv.csv", "with bom.csv"]
 
 
@@ -37,12 +37,15 @@ def random_text(rng):
         "alpha", "  beta  ", "gamma|delta", "NA", "NULL", "0", "1.50",
         "x,y", 'say "hi"', "line\nbreak", "\u00a0nbsp\u00a0", "中文", "\tTab",
         "Date ", " Code", "Total", "Item|No", "-", "~tilde", "TRUE",
+        "\u3000wide\u3000", "\x85nel\x85", "\u200bzero width", "\ufeffmark",
+        "\u2028sep", "2024", " 2024", "#N/A", "#DIV/0!", "Amount", "\u180evowel sep",
+        "\u2007figure\u202f", "café", "naïve ÿ", "a\"b", "_x0041_", "_x005F_x0041_", "x_x000D_",
     ])
 
 
 def random_number(rng):
     return rng.choice([
-        0, 1, -7, 42, 123456789, 2 ** 53 + 1, 2 ** 63 - 1, -(2 ** 63), 2 ** 63,
+        0, 1, -7, 42, 2024, 123456789, 2 ** 53 + 1, 2 ** 63 - 1, -(2 ** 63), 2 ** 63,
         10 ** 20, 0.1, 0.5, -2.25, 1e16, 1e15 + 0.5, -0.0, 1e-05, 0.0001,
         123456.789, 1e300, float(2 ** 53 + 2), 3.0, 1 / 3,
         9999999999999998.0,
@@ -50,7 +53,7 @@ def random_number(rng):
 
 
 def random_moment(rng):
-    kind = rng.randrange(4)
+    kind = rng.randrange(6)
     if kind == 0:
         return datetime.datetime(2024, rng.randint(1, 12), rng.randint(1, 28),
                                  rng.randint(0, 23), rng.randint(0, 59), rng.randint(0, 59))
@@ -58,7 +61,12 @@ def random_moment(rng):
         return datetime.datetime(1999, 12, 31, 23, 59, 59, rng.choice([1000, 250000, 999000]))
     if kind == 2:
         return datetime.date(rng.randint(1950, 2030), rng.randint(1, 12), rng.randint(1, 28))
-    return datetime.time(rng.randint(0, 23), rng.randint(0, 59), rng.randint(0, 59))
+    if kind == 3:
+        return datetime.time(rng.randint(0, 23), rng.randint(0, 59), rng.randint(0, 59))
+    if kind == 4:
+        return datetime.time(12, 30, 15, rng.choice([1000, 500000]))
+    return rng.choice([datetime.datetime(1900, 1, 15, 6), datetime.date(1900, 2, 28),
+                       datetime.date(1900, 3, 1), datetime.datetime(9999, 12, 31, 23, 59, 59)])
 
 
 def random_value(rng):
@@ -80,8 +88,8 @@ def header_cell(rng):
     roll = rng.random()
     if roll < 0.3:
         return None
-    if roll < 0.36:
-        return rng.choice([2024, 1.5, True, datetime.datetime(2024, 3, 1)])
+    if roll < 0.42:
+        return random_value(rng)
     return rng.choice(HEADER_NAMES)
 
 
@@ -121,6 +129,7 @@ def make_table(rng, width, keyword, upper, lower):
 
 
 def make_sheet(rng, entries, upper, lower, with_keyword):
+    """Rows of one sheet; tables may differ in width and sit right of empty columns."""
     width = rng.randint(1, 6)
     rows = []
     for _ in range(rng.choice([0, 0, 1, 2])):
@@ -128,10 +137,12 @@ def make_sheet(rng, entries, upper, lower, with_keyword):
     if not with_keyword:
         for _ in range(rng.randint(0, 4)):
             rows.append([random_value(rng) for _ in range(width)])
-        return rows
-    for _ in range(rng.choice([1, 1, 2, 3])):
-        rows.extend(make_table(rng, width, rng.choice(entries), upper, lower))
-    return rows
+    else:
+        for _ in range(rng.choice([1, 1, 2, 3])):
+            rows.extend(make_table(rng, rng.choice([width, width, rng.randint(1, 7)]),
+                                   rng.choice(entries), upper, lower))
+    indent = [None] * rng.choice([0, 0, 0, 1, 2])
+    return [indent + row for row in rows]
 
 
 def text_only(value):
@@ -152,21 +163,26 @@ def csv_field(rng, text):
 
 
 def write_csv(rng, path, rows):
-    line_end = rng.choice(["\n", "\r\n", "\n"])
+    line_end = rng.choice(["\n", "\r\n", "\n", "\r"])
     out = []
     for row in rows:
-        fields = [text_only(v) for v in row]
+        fields = [text_only(v) if rng.random() < 0.98 else "\x1cfs\x1f" for v in row]
         if rng.random() < 0.2:  # ragged line: trailing empty fields left out
             while fields and fields[-1] == "":
                 fields.pop()
-        if line_end == "\r\n":
-            fields = [f.replace("\n", "\r\n") for f in fields]
+        if line_end != "\n":
+            fields = [f.replace("\n", line_end) for f in fields]
         out.append(",".join(csv_field(rng, f) for f in fields))
     text = line_end.join(out) + (line_end if out and rng.random() < 0.8 else "")
-    encoding = rng.choice(["utf-8", "utf-8", "utf-8-sig", "gbk"])
+    if rng.random() < 0.1:  # quoting that a careful writer would not produce
+        if rng.random() < 0.3:
+            text = text + '"open quote,at the end' + line_end + "K"
+        else:
+            text = rng.choice(['x"y,"ab"cd', 'a,"b""c"', '"",""""']) + line_end + text
+    encoding = rng.choice(["utf-8", "utf-8", "utf-8-sig", "gbk", "latin-1"])
     try:
         data = text.encode(encoding)
-    except UnicodeEncodeError:  # GBK has no no-break space
+    except UnicodeEncodeError:  # not every text has a GBK or Latin-1 form
         data = text.encode("utf-8")
     with open(path, "wb") as handle:
         handle.write(data)
@@ -219,4 +235,6 @@ def make_folder(seed, folder):
             handle.write(b"lock file, never read")
         with open(os.path.join(folder, "notes.txt"), "w") as handle:
             handle.write("not a spreadsheet\n")
+        with open(os.path.join(folder, "broken.xlsx"), "wb") as handle:
+            handle.write(b"PK\x03\x04 but no workbook inside")
     return {"key": key, "upper": upper, "lower": lower}

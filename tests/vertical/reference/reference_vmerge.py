@@ -15,7 +15,9 @@ aligned.
 
 Deliberate choices of the program that this file follows:
 - a whole number too large for a 64-bit integer stays a real;
-- error cells are missing values.
+- error cells are missing values;
+- a workbook text decodes the _xHHHH_ escapes of the file format, as the
+  spreadsheet program does (openpyxl leaves them as they stand).
 """
 
 import argparse
@@ -23,6 +25,7 @@ import csv
 import datetime
 import math
 import os
+import re
 import sys
 
 INT64_MIN = -(2 ** 63)
@@ -31,6 +34,7 @@ ACCEPTED_ENDINGS = (".xls", ".xlsx", "xlsm", "xlsb", ".csv")
 CSV_ENCODINGS = ("utf_8_sig", "utf_8", "gbk", "latin_1")
 TAIL_PROBE_ROWS = 10
 META_COLUMNS = ("File", "Sheet", "Row", "Table")
+XML_ESCAPE = re.compile(r"_x([0-9A-Fa-f]{4})_")
 
 
 class MergeFailure(Exception):
@@ -99,9 +103,22 @@ def read_csv_sheet(path):
 
 
 def read_workbook(path):
+    """Sheets of an Office Open XML workbook, whatever the file's name; None
+    when the file is not one (such a file is reported and left out)."""
+    import io
+    import zipfile
+
     import openpyxl  # only needed for workbooks
 
-    book = openpyxl.load_workbook(path, data_only=True)
+    with open(path, "rb") as handle:
+        data = handle.read()
+    try:
+        with zipfile.ZipFile(io.BytesIO(data)) as package:
+            if "xl/workbook.xml" not in package.namelist():
+                return None
+    except zipfile.BadZipFile:
+        return None
+    book = openpyxl.load_workbook(io.BytesIO(data), data_only=True)
     sheets = []
     for ws in book.worksheets:
         grid = []
@@ -113,7 +130,9 @@ def read_workbook(path):
                     value = None
                 elif value is None:
                     value = ""
-                elif isinstance(value, bool) or isinstance(value, str):
+                elif isinstance(value, str):
+                    value = XML_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), value)
+                elif isinstance(value, bool):
                     pass
                 elif isinstance(value, (int, float)):
                     value = whole_number(value)
@@ -145,7 +164,9 @@ def load_folder(root):
             sheet_name = rel.lower().split(".csv")[0]
             dataset.append((rel, [(sheet_name, read_csv_sheet(path))]))
         else:
-            dataset.append((rel, read_workbook(path)))
+            sheets = read_workbook(path)
+            if sheets is not None:
+                dataset.append((rel, sheets))
     return dataset
 
 
