@@ -10,7 +10,7 @@ const std::vector<Command>& command_table() {
         {"load", "PATH... [--json]", load_command},
         {"vmerge",
          "PATH... --key TEXT [--upper U] [--lower L] [--sheets NAME,...] [--level N] [--keep NAME,...] -o OUTPUT "
-         "[--format xlsx|csv|csv-bom]",
+         "[--format xlsx|csv|csv-bom] [--threads N]",
          vmerge_command},
         {"detect", "FILE [--sheet NAME] [--json]", detect_command},
         {"hmerge", "FILE[:SHEET]... [--mapping FILE.json] [--template NAME] [--group-by-period] -o OUTPUT.xlsx|.csv",

@@ -1,7 +1,8 @@
 // dodedir vmerge PATH... --key TEXT [--upper U] [--lower L] [--sheets NAME,...]
-//   [--level N] [--keep NAME,...] -o OUTPUT [--format xlsx|csv|csv-bom]
+//   [--level N] [--keep NAME,...] -o OUTPUT [--format xlsx|csv|csv-bom] [--threads N]
 // The whole vertical merge: load, render, append, save.
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -36,6 +37,7 @@ struct VmergeArgs {
     std::optional<std::vector<std::string>> keep;
     std::string output;
     std::string format;  // empty: from the output's extension
+    unsigned threads = 0;  // files read at once; 0: one per processor, at most four
 };
 
 std::vector<std::string> split_commas(const std::string& s) {
@@ -78,6 +80,7 @@ VmergeArgs parse_args(const std::vector<std::string>& args) {
         else if (arg == "--keep") a.keep = split_commas(value());
         else if (arg == "-o" || arg == "--output") a.output = value();
         else if (arg == "--format") a.format = value();
+        else if (arg == "--threads") a.threads = static_cast<unsigned>(std::min<std::size_t>(parse_count(arg, value()), 64));
         else if (arg.size() > 1 && arg[0] == '-') throw Error("unknown option " + arg);
         else a.paths.push_back(arg);
     }
@@ -125,6 +128,13 @@ void give_back_free_memory() {
 #endif
 }
 
+// Processor time of the calling thread.
+double thread_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point& mark) {
     const auto now = std::chrono::steady_clock::now();
     const double s = std::chrono::duration<double>(now - mark).count();
@@ -141,47 +151,56 @@ int vmerge_command(const std::vector<std::string>& raw) {
     try {
         args = parse_args(raw);
         load_request = load_request_from_paths(args.paths);
+        load_request.threads = args.threads;
         option = save_option(args);
     } catch (const Error& e) {
         return fail(NAME, e.what());
     }
     auto mark = std::chrono::steady_clock::now();
 
-    vertical::LoadResult loaded;
-    {
-        Progress bar;
-        loaded = vertical::load_sources(load_request, [&](const vertical::FileReport& r) {
-            bar.step(r.current, r.total, r.file);
-            return true;
-        });
-    }
-    for (const auto& r : loaded.reports)
-        if (!r.file_good) std::cerr << "dodedir vmerge: skipped " << r.file << ": " << r.error << '\n';
-    const double t_load = seconds_since(mark);
-
     vertical::RenderRequest request;
-    for (const auto& f : loaded.dataset_all) {
-        request.files.push_back(f.file);
-        for (const auto& s : f.sheets)
-            if (!args.sheets) request.sheets.insert(s.name);
-    }
-    if (args.sheets) request.sheets.insert(args.sheets->begin(), args.sheets->end());
+    if (args.sheets)
+        request.sheets.insert(args.sheets->begin(), args.sheets->end());
+    else
+        request.every_sheet = true;
     request.key = *args.key;
     request.upper = args.upper;
     request.lower = args.lower;
     request.hand_back_trimmed = false;
-    // Each file's sheets are let go once rendered: the tables hold what the merge needs.
+    request.pack_bodies = true;  // the output is streamed, so the tables may stay packed
     vertical::RenderBuilder builder(request);
-    for (vertical::LoadedFile& file : loaded.dataset_all) {
-        builder.begin_file(file.file);
-        for (const vertical::LoadedSheet& sheet : file.sheets)
-            if (builder.takes_part(file.file, sheet.name)) builder.add_sheet(sheet.name, sheet.frame);
-        std::vector<vertical::LoadedSheet>().swap(file.sheets);
+
+    // Each file is rendered as soon as it is read, in reading order, and let
+    // go of: the packed tables hold all the merge needs.
+    double t_render = 0;
+    vertical::LoadResult loaded;
+    try {
+        Progress bar;
+        loaded = vertical::load_sources_each(
+            load_request,
+            [&](vertical::LoadedFile&& file) {
+                const double begin = thread_seconds();
+                builder.begin_file(file.file);
+                for (const vertical::LoadedSheet& sheet : file.sheets)
+                    if (builder.takes_part(file.file, sheet.name)) builder.add_sheet(sheet.name, sheet.frame);
+                vertical::LoadedFile().sheets.swap(file.sheets);
+                t_render += thread_seconds() - begin;
+            },
+            [&](const vertical::FileReport& r) {
+                bar.step(r.current, r.total, r.file);
+                return true;
+            });
+    } catch (const Error& e) {
+        return fail(NAME, e.what());
     }
-    loaded.dataset_all.clear();
+    for (const auto& r : loaded.reports)
+        if (!r.file_good) std::cerr << "dodedir vmerge: skipped " << r.file << ": " << r.error << '\n';
+    // Reading runs on other threads while this one renders, so the render is
+    // counted in processor time and the load is what remains of the wall time.
+    const double t_load = seconds_since(mark) - t_render;
     give_back_free_memory();
     vertical::RenderResult rendered = builder.finish();
-    const double t_render = seconds_since(mark);
+    t_render += seconds_since(mark);
 
     std::cerr << "files " << rendered.files << ", sheets " << rendered.sheets << ", tables " << rendered.tables
               << ", sheets missing the keyword " << rendered.sheets_missing_keyword.size() << '\n';

@@ -50,6 +50,7 @@ Prepared prepare(const FileTables& file, const SheetTables& sheet, const TableBo
     p.table.sheet = sheet.sheet;
     p.table.number = std::stoll(table.number);
     p.table.body = &table.body;
+    if (table.is_packed) p.table.packed = &table.packed;
     p.address = table_address(file.file, sheet.sheet, table.number);
     const std::vector<std::string> names = row_headers(mask, mask_row);
     if (names.size() != table.body.cols())
@@ -76,15 +77,13 @@ Prepared prepare(const FileTables& file, const SheetTables& sheet, const TableBo
     return p;
 }
 
-// Fills one output row of a table from its body row r; cells the table lacks stay as they are.
-void fill_row(const PlannedTable& t, std::size_t r, const CellValue& file, const CellValue& sheet, CellValue* out) {
-    const Label& label = t.body->index()[r];
-    const std::int64_t sheet_row = std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0;
+// Fills one output row of a table from a body row; cells the table lacks stay as they are.
+void fill_row(const PlannedTable& t, std::int64_t sheet_row, const CellValue* src, const CellValue& file,
+              const CellValue& sheet, CellValue* out) {
     out[t.places[0]] = file;
     out[t.places[1]] = sheet;
     out[t.places[2]] = CellValue::integer(sheet_row + 1);
     out[t.places[3]] = CellValue::integer(t.number);
-    const CellValue* src = t.body->row_data(r);
     for (std::size_t c = 0; c < t.kept.size(); ++c) out[t.places[4 + c]] = src[t.kept[c]];
 }
 
@@ -130,21 +129,32 @@ CombinePlan plan_combine(const DatasetNew& dataset_new, const Frame& active_mask
     plan.column_labels = std::move(aligned.columns);
     for (std::size_t k = 0; k < tables.size(); ++k) {
         tables[k].table.places = std::move(aligned.positions[k]);
-        plan.row_count += tables[k].table.body->rows();
+        plan.row_count += tables[k].table.rows();
         plan.tables.push_back(std::move(tables[k].table));
     }
     return plan;
+}
+
+void PlannedTable::for_each_body_row(const std::function<void(std::int64_t, const CellValue*)>& visit) const {
+    if (packed) {
+        packed->for_each_row(visit);
+        return;
+    }
+    for (std::size_t r = 0; r < body->rows(); ++r) {
+        const Label& label = body->index()[r];
+        visit(std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0, body->row_data(r));
+    }
 }
 
 void CombinePlan::for_each_row(const std::function<void(const CellValue*)>& visit) const {
     std::vector<CellValue> row(column_labels.size());
     for (const PlannedTable& t : tables) {
         const CellValue file = CellValue::text(t.file), sheet = CellValue::text(t.sheet);
-        for (std::size_t r = 0; r < t.body->rows(); ++r) {
+        t.for_each_body_row([&](std::int64_t sheet_row, const CellValue* src) {
             std::fill(row.begin(), row.end(), CellValue());
-            fill_row(t, r, file, sheet, row.data());
+            fill_row(t, sheet_row, src, file, sheet, row.data());
             visit(row.data());
-        }
+        });
     }
 }
 
@@ -157,7 +167,14 @@ Frame build_output(const CombinePlan& plan) {
     for (const PlannedTable& t : plan.tables) {
         out.keep_pools_of(*t.body);
         const CellValue file = out.make_text(t.file), sheet = out.make_text(t.sheet);
-        for (std::size_t r = 0; r < t.body->rows(); ++r, ++at) fill_row(t, r, file, sheet, &out.at(at, 0));
+        t.for_each_body_row([&](std::int64_t sheet_row, const CellValue* src) {
+            CellValue* dest = &out.at(at++, 0);
+            fill_row(t, sheet_row, src, file, sheet, dest);
+            // Packed texts live in the plan's tables; the output keeps copies.
+            if (t.packed)
+                for (std::size_t c = 4; c < t.places.size(); ++c)
+                    if (dest[t.places[c]].is_text()) dest[t.places[c]] = out.make_text(dest[t.places[c]].as_text());
+        });
     }
     return out;
 }

@@ -19,7 +19,7 @@ void RenderBuilder::begin_file(const std::string& file) {
 }
 
 bool RenderBuilder::takes_part(const std::string& file, const std::string& sheet) const {
-    if (!request_.sheets.count(sheet)) return false;
+    if (!request_.every_sheet && !request_.sheets.count(sheet)) return false;
     const auto it = request_.sheets_exl_files.find(sheet);
     return it == request_.sheets_exl_files.end() ||
            std::find(it->second.begin(), it->second.end(), file) == it->second.end();
@@ -40,7 +40,14 @@ void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet)
             CutTable cut = cut_table(sheet, starts[k], end, head_height_);
             const std::string number = std::to_string(k + 1);
             headers_.push_back({table_address(file.file, sheet_name, number), std::move(cut.headers)});
-            tables.tables.push_back({number, std::move(cut.body)});
+            TableBody table{number, std::move(cut.body), {}, false};
+            if (request_.pack_bodies) {
+                // Only the labels stay in the frame, without the sheet's pools.
+                table.packed = PackedRows(table.body);
+                table.body = Frame(table.body.columns(), {});
+                table.is_packed = true;
+            }
+            tables.tables.push_back(std::move(table));
             ++result_.tables;
         }
     }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "dodedir/core/error.h"
 #include "dodedir/io/csv_reader.h"
 #include "dodedir/io/text_encodings.h"
 #include "dodedir/io/workbook.h"
+#include "ordered_work.h"
 
 namespace dodedir::vertical {
 namespace fs = std::filesystem;
@@ -144,7 +146,25 @@ std::string common_folder(const std::vector<std::string>& files) {
     return root;
 }
 
-LoadResult load_sources(const LoadRequest& request, const LoadProgress& progress, const Diagnostic& diagnostic) {
+namespace {
+
+// What reading one file gave, kept until its turn comes.
+struct ReadOutcome {
+    LoadedFile loaded;
+    bool good = false;
+    std::string encoding, error;
+    std::vector<std::string> diagnostics;  // replayed in order on the calling thread
+};
+
+unsigned reading_threads(const LoadRequest& request) {
+    if (request.threads > 0) return request.threads;
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
+}  // namespace
+
+LoadResult load_sources_each(const LoadRequest& request, const LoadedFileSink& take, const LoadProgress& progress,
+                             const Diagnostic& diagnostic) {
     LoadResult result;
     std::vector<std::string> candidates;
     if (!request.folder.empty()) {
@@ -163,23 +183,50 @@ LoadResult load_sources(const LoadRequest& request, const LoadProgress& progress
     result.total = static_cast<int>(accepted.size());
 
     result.start = std::chrono::system_clock::now();
-    for (std::size_t i = 0; i < accepted.size(); ++i) {
+    const auto read = [&](std::size_t i) {
+        ReadOutcome out;
         const std::string& relative = accepted[i];
-        FileReport report{relative, false, static_cast<int>(i + 1), result.total, {}, result.root, {}};
+        const Diagnostic note = [&](const std::string& line) {
+            if (diagnostic) out.diagnostics.push_back(line);
+        };
         try {
-            LoadedFile loaded = read_one(join_path(result.root, relative), relative, diagnostic, report.encoding);
-            report.file_good = true;
-            result.dataset_all.push_back(std::move(loaded));
+            out.loaded = read_one(join_path(result.root, relative), relative, note, out.encoding);
+            out.good = true;
         } catch (const std::exception& e) {
-            report.error = e.what();
+            out.error = e.what();
+        } catch (...) {
+            out.error = "an unknown failure while reading " + relative;
+        }
+        if (!out.good) {
+            out.loaded = {};
+            out.encoding.clear();
+            note(relative + " cannot be opened.");
+        }
+        return out;
+    };
+    const auto deliver = [&](std::size_t i, ReadOutcome&& out) {
+        for (const std::string& line : out.diagnostics) diagnostic(line);
+        FileReport report{accepted[i], out.good, static_cast<int>(i + 1), result.total, out.encoding, result.root,
+                          out.error};
+        if (out.good) {
+            take(std::move(out.loaded));
+        } else {
             ++result.unreadable;
-            if (diagnostic) diagnostic(relative + " cannot be opened.");
         }
         result.current = report.current;
         result.reports.push_back(report);
-        if (progress && !progress(report)) break;
-    }
+        return !progress || progress(report);
+    };
+    run_in_order<ReadOutcome>(accepted.size(), reading_threads(request), read, deliver);
     result.end = std::chrono::system_clock::now();
+    return result;
+}
+
+LoadResult load_sources(const LoadRequest& request, const LoadProgress& progress, const Diagnostic& diagnostic) {
+    DatasetAll dataset;
+    LoadResult result = load_sources_each(
+        request, [&](LoadedFile&& file) { dataset.push_back(std::move(file)); }, progress, diagnostic);
+    result.dataset_all = std::move(dataset);
     return result;
 }
 

@@ -32,8 +32,13 @@ struct PlannedTable {
     std::string file, sheet;
     std::int64_t number = 0;
     const Frame* body = nullptr;      // in the dataset_new the plan was made from
+    const PackedRows* packed = nullptr;  // the rows, when the body was packed
     std::vector<std::size_t> kept;    // body column positions
     std::vector<std::size_t> places;  // output positions of File, Sheet, Row, Table, then the kept columns
+
+    std::size_t rows() const { return packed ? packed->rows() : body->rows(); }
+    // Calls visit(sheet row label, body cells) for each body row, top to bottom.
+    void for_each_body_row(const std::function<void(std::int64_t, const CellValue*)>& visit) const;
 };
 
 // The output of a combine before any cell is copied: its columns (the union

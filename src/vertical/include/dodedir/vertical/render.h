@@ -25,6 +25,8 @@ struct RenderRequest {
     std::size_t upper = 0;                 // header rows above the keyword row (U)
     std::size_t lower = 0;                 // header rows below it (L)
     bool hand_back_trimmed = true;         // return the trimmed sheets (the window keeps them)
+    bool every_sheet = false;              // every sheet takes part, whatever `sheets` says
+    bool pack_bodies = false;              // keep the bodies packed (for a merge that only streams its output)
 };
 
 // A processed sheet with its text cells trimmed, for the caller to keep in

@@ -27,6 +27,9 @@ struct FileReport {
 struct LoadRequest {
     std::string folder;
     std::vector<std::string> files;
+    // How many files are read at once (0: one per processor, at most four).
+    // Files are still handed over, reported and stored in reading order.
+    unsigned threads = 0;
 };
 
 struct LoadResult {
@@ -50,6 +53,15 @@ using Diagnostic = std::function<void(const std::string&)>;
 // file list.
 LoadResult load_sources(const LoadRequest& request, const LoadProgress& progress = {},
                         const Diagnostic& diagnostic = {});
+
+// Receives each file that was read, in reading order.
+using LoadedFileSink = std::function<void(LoadedFile&&)>;
+// The same load, handing each file that was read to `take` (before its
+// progress report) instead of keeping it: dataset_all stays empty, so a caller
+// that is done with a file once it has seen it holds only a few at a time.
+// Every callback runs on the calling thread.
+LoadResult load_sources_each(const LoadRequest& request, const LoadedFileSink& take, const LoadProgress& progress = {},
+                             const Diagnostic& diagnostic = {});
 
 // The rules the load is made of.
 // A name the load takes: ends (letter case ignored) with ".xls", ".xlsx",

@@ -6,14 +6,21 @@
 #include <vector>
 
 #include "dodedir/core/frame.h"
+#include "dodedir/vertical/packed_rows.h"
 
 namespace dodedir::vertical {
 
 // One table of a sheet: its number within the sheet (as text: "1", "2", ...)
 // and its body, labelled by header strings, rows labelled by sheet row (0-based).
+// A render that packs its bodies leaves only the column labels in `body` and
+// keeps the rows in `packed`.
 struct TableBody {
     std::string number;
     Frame body;
+    PackedRows packed;
+    bool is_packed = false;
+
+    std::size_t rows() const { return is_packed ? packed.rows() : body.rows(); }
 };
 
 struct SheetTables {
