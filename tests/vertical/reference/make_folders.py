@@ -179,7 +179,7 @@ def write_csv(rng, path, rows):
             text = text + '"open quote,at the end' + line_end + "K"
         else:
             text = rng.choice(['x"y,"ab"cd', 'a,"b""c"', '"",""""']) + line_end + text
-    encoding = rng.choice(["utf-8", "utf-8", "utf-8-sig", "gbk", "latin-1"])
+    encoding = rng.choice(["utf-8", "utf-8", "utf-8-sig", "gbk", "latin-1", "utf-16"])
     try:
         data = text.encode(encoding)
     except UnicodeEncodeError:  # not every text has a GBK or Latin-1 form

@@ -16,6 +16,8 @@ aligned.
 Deliberate choices of the program that this file follows:
 - a whole number too large for a 64-bit integer stays a real;
 - error cells are missing values;
+- a CSV file that begins with a UTF-32 or UTF-16 byte-order mark is tried
+  as "utf_32" / "utf_16" after "gbk" and before "latin_1";
 - a workbook text decodes the _xHHHH_ escapes of the file format, as the
   spreadsheet program does (openpyxl leaves them as they stand).
 """
@@ -91,8 +93,19 @@ def pad_rows(rows):
     return [r + [""] * (width - len(r)) for r in rows]
 
 
+def csv_encodings(path):
+    with open(path, "rb") as handle:
+        start = handle.read(4)
+    wide = []
+    if start in (b"\xff\xfe\x00\x00", b"\x00\x00\xfe\xff"):
+        wide.append("utf_32")
+    if start[:2] in (b"\xff\xfe", b"\xfe\xff"):
+        wide.append("utf_16")
+    return CSV_ENCODINGS[:3] + tuple(wide) + CSV_ENCODINGS[3:]
+
+
 def read_csv_sheet(path):
-    for encoding in CSV_ENCODINGS:
+    for encoding in csv_encodings(path):
         try:
             with open(path, encoding=encoding) as handle:
                 rows = list(csv.reader(handle))
@@ -102,13 +115,37 @@ def read_csv_sheet(path):
     raise MergeFailure("Cannot find encoding for " + path)
 
 
+def open_workbook(source):
+    """openpyxl's workbook with the shared strings exactly as stored: openpyxl
+    drops every "x005F_" from them, a half decoding that would turn the
+    stored _x005F_x0041_ into _x0041_ and then into "A"."""
+    import openpyxl
+    import openpyxl.reader.excel
+    from openpyxl.cell.text import Text
+    from openpyxl.xml.constants import SHEET_MAIN_NS
+    from openpyxl.xml.functions import iterparse
+
+    def stored_string_table(xml_source):
+        strings = []
+        for _, node in iterparse(xml_source):
+            if node.tag == "{%s}si" % SHEET_MAIN_NS:
+                strings.append(Text.from_tree(node).content)
+                node.clear()
+        return strings
+
+    openpyxl.reader.excel.read_string_table = stored_string_table
+    return openpyxl.load_workbook(source, data_only=True)
+
+
+def decode_escapes(text):
+    return XML_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
+
+
 def read_workbook(path):
     """Sheets of an Office Open XML workbook, whatever the file's name; None
     when the file is not one (such a file is reported and left out)."""
     import io
     import zipfile
-
-    import openpyxl  # only needed for workbooks
 
     with open(path, "rb") as handle:
         data = handle.read()
@@ -118,7 +155,7 @@ def read_workbook(path):
                 return None
     except zipfile.BadZipFile:
         return None
-    book = openpyxl.load_workbook(io.BytesIO(data), data_only=True)
+    book = open_workbook(io.BytesIO(data))
     sheets = []
     for ws in book.worksheets:
         grid = []
@@ -131,7 +168,7 @@ def read_workbook(path):
                 elif value is None:
                     value = ""
                 elif isinstance(value, str):
-                    value = XML_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), value)
+                    value = decode_escapes(value)
                 elif isinstance(value, bool):
                     pass
                 elif isinstance(value, (int, float)):
@@ -359,7 +396,7 @@ def write_csv(path, columns, rows):
         handle.write("\n".join(lines) + "\n")
 
 
-def main(argv):
+def parse_options(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--key", required=True)
@@ -368,11 +405,28 @@ def main(argv):
     parser.add_argument("--level", type=int)
     parser.add_argument("--keep")
     parser.add_argument("-o", dest="output", required=True)
-    args = parser.parse_args(argv)
-    keep = args.keep.split(",") if args.keep is not None else None
+    # Option values may begin with '-' (a column named "-x"): bind them first.
+    bound = []
+    for item in argv:
+        if bound and bound[-1] in ("--key", "--keep"):
+            bound[-1] += "=" + item
+        else:
+            bound.append(item)
+    args = parser.parse_args(bound)
+    args.keep = args.keep.split(",") if args.keep is not None else None
+    return args
+
+
+def merge(args):
+    """(column labels, rows) of the merge the options ask for."""
+    tables = render(load_folder(args.folder), args.key, args.upper, args.lower)
+    return combine(tables, args.level, args.keep)
+
+
+def main(argv):
+    args = parse_options(argv)
     try:
-        tables = render(load_folder(args.folder), args.key, args.upper, args.lower)
-        columns, rows = combine(tables, args.level, keep)
+        columns, rows = merge(args)
     except MergeFailure as failure:
         print("reference_vmerge: %s" % failure, file=sys.stderr)
         return 1

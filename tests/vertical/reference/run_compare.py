@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Runs `dodedir vmerge` and the reference implementation on random folders
-and compares their CSV outputs byte for byte.
+and compares their CSV outputs byte for byte; the .xlsx output is read back
+and compared with the reference's values cell by cell.
 
     run_compare.py --dodedir PATH --seeds 1-20 [--keep-failures DIR]
 
@@ -12,6 +13,7 @@ seed differs; each difference is printed with the command that shows it.
 """
 
 import argparse
+import datetime
 import os
 import random
 import shutil
@@ -80,6 +82,45 @@ def first_difference(ours, theirs):
     return "no line differs"
 
 
+def workbook_cell_matches(expected, got):
+    """Whether a cell read back from the .xlsx output holds the value."""
+    if isinstance(got, str):
+        got = ref.decode_escapes(got)
+    if expected is None:
+        return got is None
+    if isinstance(expected, bool) or isinstance(got, bool):
+        return expected is got
+    if isinstance(expected, (int, float)):
+        # a worksheet holds numbers as doubles
+        return isinstance(got, (int, float)) and float(got) == float(expected)
+    if isinstance(expected, datetime.time):
+        return got == ref.text_form(expected)
+    return got == expected
+
+
+def compare_workbook(dodedir, folder, options, work):
+    """Runs the merge to .xlsx and checks every cell against the reference."""
+    path = os.path.join(work, "dodedir.xlsx")
+    rc, err = run([dodedir, "vmerge", folder] + options + ["-o", path])
+    if rc != 0:
+        return "the .xlsx save failed: %s" % err.splitlines()[-1:]
+    columns, rows = ref.merge(ref.parse_options([folder] + options + ["-o", path]))
+    sheet = ref.open_workbook(path).worksheets[0]
+    got = [list(r) for r in sheet.iter_rows(values_only=True)]
+    expected = [list(columns)] + rows
+    if len(got) != len(expected):
+        return ".xlsx output has %d rows, the reference %d" % (len(got), len(expected))
+    for r, (want_row, got_row) in enumerate(zip(expected, got)):
+        got_row = got_row + [None] * (len(want_row) - len(got_row))
+        if len(got_row) != len(want_row):
+            return ".xlsx row %d has %d cells, the reference %d" % (r + 1, len(got_row), len(want_row))
+        for c, (want, cell) in enumerate(zip(want_row, got_row)):
+            if not workbook_cell_matches(want, cell):
+                return ".xlsx cell (row %d, column %d): dodedir %r, reference %r" % (
+                    r + 1, c + 1, ref.decode_escapes(cell) if isinstance(cell, str) else cell, want)
+    return None
+
+
 def compare_seed(seed, dodedir, work):
     folder = os.path.join(work, "data")
     os.makedirs(folder)
@@ -99,9 +140,9 @@ def compare_seed(seed, dodedir, work):
         ours = f.read()
     with open(ref_path, "rb") as f:
         theirs = f.read()
-    if ours == theirs:
-        return None
-    return "outputs differ at " + first_difference(ours, theirs)
+    if ours != theirs:
+        return "outputs differ at " + first_difference(ours, theirs)
+    return compare_workbook(dodedir, folder, options, work)
 
 
 def main(argv):
