@@ -352,6 +352,40 @@ TEST(TableXlsxWriter, SixtyFourBitZipRecordsStillRead) {
         for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(a[0].frame.at(r, c), b[0].frame.at(r, c)) << r << "," << c;
 }
 
+TEST(TableXlsxWriter, ASheetOfManyChunksReadsBackWhole) {
+    // Several megabytes of sheet XML: the chunks are deflated on separate
+    // threads, each with the end of the previous one as dictionary, and
+    // joined in order.
+    TempFolder dir;
+    const std::string path = dir.file("many.xlsx");
+    std::vector<std::string> texts;
+    const std::size_t rows = 60000;
+    for (std::size_t r = 0; r < rows; ++r) texts.push_back("item " + std::to_string(r * 2654435761u % 1000003));
+    Rows table;
+    for (std::size_t r = 0; r < rows; ++r)
+        table.push_back({CellValue::integer(static_cast<std::int64_t>(r)), CellValue::real(static_cast<double>(r) / 3),
+                         CellValue::text(texts[r]), CellValue::datetime_us(1700000000000000 + static_cast<std::int64_t>(r) * 61000000)});
+    write_table(path, {"n", "third", "item", "at"}, table);
+    EXPECT_EQ(python_output(dir, R"py(import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+print(z.getinfo('xl/worksheets/sheet1.xml').file_size > 4 * 1024 * 1024)
+)py", path), "True\n");
+    const auto back = read_workbook(path);
+    ASSERT_EQ(back.size(), 1u);
+    const Frame& f = back[0].frame;
+    ASSERT_EQ(f.rows(), rows + 1);
+    // A workbook does not tell a whole real from an integer.
+    const auto same = [](const CellValue& got, const CellValue& want) {
+        return want.is_number() ? got.is_number() && got.as_number() == want.as_number() : got == want;
+    };
+    std::size_t wrong = 0;
+    for (std::size_t r = 0; r < rows; ++r)
+        for (std::size_t c = 0; c < 4; ++c)
+            if (!same(f.at(r + 1, c), table[r][c]) && ++wrong < 5) ADD_FAILURE() << "row " << r << " column " << c;
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(TableXlsxWriter, SameCellsAsTheGeneralWorkbookWriter) {
     // The rows of a merged table, written by both writers the way the
     // vertical merge saves them, then read with openpyxl.

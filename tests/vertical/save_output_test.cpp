@@ -206,6 +206,9 @@ TEST(SaveXlsx, ATextTooLongForACellFailsNamingItsPlaceWhileCsvKeepsIt) {
             EXPECT_NE(std::string(e.what()).find("row 3, column F (\"c5\")"), std::string::npos) << e.what();
         }
         EXPECT_EQ(read_all(target), "old");  // the old file is left whole
+        // The text is found while the rows are written: no temporary file is left behind.
+        for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
         const std::string csv = save_output(f, dir.file("long"), SAVE_CSV);
         EXPECT_NE(read_all(csv).find(c.text), std::string::npos);
     }

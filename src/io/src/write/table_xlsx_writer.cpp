@@ -1,5 +1,6 @@
 #include "dodedir/io/table_xlsx_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "dodedir/core/error.h"
 #include "dodedir/io/atomic_file.h"
 #include "write/chunk_pipeline.h"
+#include "write/piece_deflater.h"
 #include "write/shared_strings.h"
 #include "write/table_xlsx_parts.h"
 #include "write/xml_escape.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr std::size_t CHUNK = 1 << 20;        // bytes of XML handed over at a time
 constexpr std::size_t CHUNK_SLACK = 1 << 16;  // room for the row that passes CHUNK
 constexpr std::size_t QUEUE_DEPTH = 3;
+constexpr std::size_t DEFLATE_THREADS = 2;
 constexpr std::size_t MAX_CELL_XML = 64;      // <c r="XFD1048576" t="s"><v>-1.2345678901234567e-308</v></c>
 constexpr std::size_t ROW_XML = 32;           // <row r="1048576"></row>
 const std::string SHEET_NAME = "Sheet1";
@@ -65,12 +68,16 @@ struct TableXlsxWriter::Impl {
     bool header_done = false;
     bool committed = false;
 
-    std::string buf;  // the chunk being filled, buf.size() its capacity
+    // The chunk being filled, buf.size() its capacity: `prefix` bytes copied
+    // from the end of the previous chunk of the same part (the deflate
+    // dictionary), then XML up to `len`.
+    std::string buf;
+    std::size_t prefix = 0;
     std::size_t len = 0;
     char row_digits[24];
     std::size_t row_digits_len = 0;
     // Last member: its thread stops before anything it writes to goes away.
-    std::unique_ptr<ChunkPipeline> pipe;
+    std::unique_ptr<ChunkPipeline<DeflatedPiece>> pipe;
 
     [[noreturn]] void fail(const std::string& what) const { throw Error("Cannot write " + path + ": " + what); }
 
@@ -92,25 +99,38 @@ struct TableXlsxWriter::Impl {
         len = static_cast<std::size_t>(r.ptr - buf.data());
     }
 
-    void new_buffer() {
-        buf = pipe->spare();
-        buf.resize(CHUNK + CHUNK_SLACK);
-        len = 0;
+    std::size_t filled() const { return len - prefix; }
+    // Starts a chunk, with no context when a part begins.
+    void new_buffer(bool part_begins) {
+        std::string next = pipe->spare();
+        next.resize(CHUNK + CHUNK_SLACK + DEFLATE_WINDOW);
+        const std::size_t keep = part_begins ? 0 : std::min(len, DEFLATE_WINDOW);
+        std::memcpy(next.data(), buf.data() + len - keep, keep);
+        buf.swap(next);
+        pipe->push(std::move(next), prefix);  // the chunk just filled
+        prefix = len = keep;
     }
     void hand_over() {
         buf.resize(len);
-        pipe->push(std::move(buf));
-        new_buffer();
+        new_buffer(false);
     }
     // Streams a whole entry through the pipeline: `fill` calls put() and
     // hand_over(); the entry is closed once the queue is drained.
     template <typename Fill>
     void streamed_entry(std::string_view name, std::uint64_t bound, Fill fill) {
         zip.begin(name, bound);
+        prefix = len = 0;
         fill();
-        hand_over();
+        end_entry();
+    }
+    // Hands over the last chunk of a part and closes the part once every
+    // chunk is written.
+    void end_entry() {
+        buf.resize(len);
+        new_buffer(true);
         pipe->drain();
         zip.end();
+        prefix = len = 0;
     }
 
     void set_row(std::size_t sheet_row) {
@@ -199,8 +219,14 @@ TableXlsxWriter::TableXlsxWriter(std::string path, std::uint64_t zip64_threshold
     Impl& m = *impl_;
     for (const auto& [name, content] : table_xlsx::fixed_parts(SHEET_NAME, table_xlsx::utc_timestamp()))
         m.zip.add(name, content);
-    m.pipe = std::make_unique<ChunkPipeline>([&m](const std::string& chunk) { m.zip.write(chunk); }, QUEUE_DEPTH);
-    m.new_buffer();
+    m.pipe = std::make_unique<ChunkPipeline<DeflatedPiece>>(
+        [](const std::string& chunk, std::size_t prefix) {
+            thread_local PieceDeflater deflater;
+            const std::string_view all(chunk);
+            return deflater.deflate(all.substr(0, prefix), all.substr(prefix));
+        },
+        [&m](DeflatedPiece&& piece) { m.zip.append(piece); }, DEFLATE_THREADS, QUEUE_DEPTH);
+    m.buf.resize(CHUNK + CHUNK_SLACK + DEFLATE_WINDOW);
 }
 
 TableXlsxWriter::~TableXlsxWriter() = default;
@@ -244,7 +270,7 @@ void TableXlsxWriter::write_row(const CellValue* cells, std::size_t count) {
     for (std::size_t c = 0; c < count; ++c) m.cell(c, cells[c]);
     m.room(8);
     m.put("</row>");
-    if (m.len >= CHUNK) m.hand_over();
+    if (m.filled() >= CHUNK) m.hand_over();
 }
 
 void TableXlsxWriter::commit() {
@@ -254,9 +280,7 @@ void TableXlsxWriter::commit() {
     const std::string_view tail = table_xlsx::sheet_tail();
     m.room(tail.size());
     m.put(tail);
-    m.hand_over();
-    m.pipe->drain();
-    m.zip.end();
+    m.end_entry();
 
     const auto& items = m.strings.items();
     const std::string head = table_xlsx::strings_head(m.strings.references(), items.size());
@@ -273,7 +297,7 @@ void TableXlsxWriter::commit() {
             m.put(needs_space_preserve(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>");
             m.put(escaped);
             m.put("</t></si>");
-            if (m.len >= CHUNK) m.hand_over();
+            if (m.filled() >= CHUNK) m.hand_over();
         }
         m.room(16);
         m.put(table_xlsx::strings_tail());

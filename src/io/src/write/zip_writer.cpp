@@ -24,7 +24,7 @@ constexpr std::uint16_t METHOD_DEFLATE = 8;
 constexpr std::uint16_t DOS_DATE_1980 = 0x0021;  // 1980-01-01, 00:00:00
 constexpr std::uint32_t MAX32 = 0xFFFFFFFFu;
 constexpr std::uint16_t MAX16 = 0xFFFF;
-constexpr std::size_t OUT_BUFFER = 1 << 18;
+constexpr std::size_t CD_BUFFER = 1 << 18;
 
 void le16(std::string& s, std::uint16_t v) {
     s += static_cast<char>(v & 0xFF);
@@ -40,18 +40,8 @@ std::uint32_t low32(std::uint64_t v) { return static_cast<std::uint32_t>(v); }
 
 }  // namespace
 
-struct ZipWriter::Deflater {
-    z_stream s{};
-    bool ready = false;
-    ~Deflater() {
-        if (ready) deflateEnd(&s);
-    }
-};
-
 ZipWriter::ZipWriter(AtomicFile& out, std::uint64_t zip64_threshold)
-    : out_(out), threshold_(std::min<std::uint64_t>(zip64_threshold, ZIP32_LIMIT)), z_(std::make_unique<Deflater>()) {
-    outbuf_.resize(OUT_BUFFER);
-}
+    : out_(out), threshold_(std::min<std::uint64_t>(zip64_threshold, ZIP32_LIMIT)) {}
 
 ZipWriter::~ZipWriter() = default;
 
@@ -86,43 +76,8 @@ void ZipWriter::write_local_header(const Entry& e) {
     put(h);
 }
 
-void ZipWriter::deflate_into_file(const char* data, std::size_t len, int flush) {
-    z_stream& s = z_->s;
-    Entry& e = entries_.back();
-    // zlib takes at most 4 GiB - 1 at a time.
-    do {
-        const std::size_t piece = std::min<std::size_t>(len, 1u << 30);
-        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        s.avail_in = static_cast<uInt>(piece);
-        e.crc = static_cast<std::uint32_t>(crc32(e.crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(piece)));
-        e.size += piece;
-        data += piece;
-        len -= piece;
-        const int mode = len == 0 ? flush : Z_NO_FLUSH;
-        int rc;
-        do {
-            s.next_out = reinterpret_cast<Bytef*>(outbuf_.data());
-            s.avail_out = static_cast<uInt>(outbuf_.size());
-            rc = deflate(&s, mode);
-            if (rc == Z_STREAM_ERROR) fail("compression failed");
-            const std::size_t produced = outbuf_.size() - s.avail_out;
-            if (produced) {
-                put(std::string_view(outbuf_.data(), produced));
-                e.compressed += produced;
-            }
-        } while (s.avail_out == 0 || (mode == Z_FINISH && rc != Z_STREAM_END));
-    } while (len > 0);
-}
-
 void ZipWriter::begin(std::string_view name, std::uint64_t size_bound) {
     if (open_ || finished_) fail("zip entry " + std::string(name) + " started out of turn");
-    if (!z_->ready) {
-        if (deflateInit2(&z_->s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            fail("cannot start compression");
-        z_->ready = true;
-    } else if (deflateReset(&z_->s) != Z_OK) {
-        fail("cannot start compression");
-    }
     Entry e;
     e.name = std::string(name);
     e.offset = offset_;
@@ -130,20 +85,38 @@ void ZipWriter::begin(std::string_view name, std::uint64_t size_bound) {
     const std::uint64_t worst = size_bound + size_bound / 1000 + 1024;
     e.zip64_local = worst >= threshold_;
     e.streamed = true;
-    e.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
     entries_.push_back(std::move(e));
+    window_.clear();
     write_local_header(entries_.back());
     open_ = true;
 }
 
 void ZipWriter::write(std::string_view data) {
     if (!open_) fail("zip data written outside an entry");
-    if (!data.empty()) deflate_into_file(data.data(), data.size(), Z_NO_FLUSH);
+    if (data.empty()) return;
+    append(deflater_.deflate(window_, data));
+    if (data.size() >= DEFLATE_WINDOW) {
+        window_.assign(data.substr(data.size() - DEFLATE_WINDOW));
+    } else {
+        window_ += data;
+        if (window_.size() > DEFLATE_WINDOW) window_.erase(0, window_.size() - DEFLATE_WINDOW);
+    }
+}
+
+void ZipWriter::append(const DeflatedPiece& piece) {
+    if (!open_) fail("zip data written outside an entry");
+    Entry& e = entries_.back();
+    put(piece.bytes);
+    e.compressed += piece.bytes.size();
+    e.crc = static_cast<std::uint32_t>(crc32_combine(e.crc, piece.crc, static_cast<z_off_t>(piece.size)));
+    e.size += piece.size;
 }
 
 void ZipWriter::end() {
     if (!open_) fail("zip entry ended out of turn");
-    deflate_into_file("", 0, Z_FINISH);
+    const std::string last = deflater_.final_block();
+    put(last);
+    entries_.back().compressed += last.size();
     open_ = false;
     const Entry& e = entries_.back();
     if (!e.zip64_local && (e.size >= threshold_ || e.compressed >= threshold_))
@@ -164,25 +137,14 @@ void ZipWriter::end() {
 void ZipWriter::add(std::string_view name, std::string_view data) {
     if (open_ || finished_) fail("zip entry " + std::string(name) + " added out of turn");
     // Compressed in memory first, so that the local header has the sizes.
-    uLongf bound = compressBound(static_cast<uLong>(data.size()));
-    std::string packed(bound, '\0');
-    z_stream s{};
-    if (deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        fail("cannot start compression");
-    s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = reinterpret_cast<Bytef*>(packed.data());
-    s.avail_out = static_cast<uInt>(packed.size());
-    const int rc = deflate(&s, Z_FINISH);
-    packed.resize(packed.size() - s.avail_out);
-    deflateEnd(&s);
-    if (rc != Z_STREAM_END) fail("compression failed");
+    DeflatedPiece piece = deflater_.deflate({}, data);
+    std::string packed = std::move(piece.bytes) + deflater_.final_block();
     Entry e;
     e.name = std::string(name);
     e.offset = offset_;
     e.size = data.size();
     e.compressed = packed.size();
-    e.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    e.crc = piece.crc;
     e.zip64_local = e.size >= threshold_ || e.compressed >= threshold_;
     entries_.push_back(e);
     write_local_header(e);
@@ -225,7 +187,7 @@ void ZipWriter::finish() {
             le16(cd, static_cast<std::uint16_t>(extra.size()));
             cd += extra;
         }
-        if (cd.size() >= OUT_BUFFER) {
+        if (cd.size() >= CD_BUFFER) {
             put(cd);
             cd.clear();
         }

@@ -5,8 +5,8 @@
 // Why not libzip: it compresses only inside zip_close(), pulling each entry
 // from its source on that one thread, so generating a part's XML and
 // deflating it can never overlap. Here the caller feeds an entry piece by
-// piece (from any one thread at a time) and each piece is deflated, summed
-// and written at once.
+// piece, and the pieces may be deflated on other threads (PieceDeflater)
+// before they are appended in order.
 //
 // Entries are raw deflate. A streamed entry has a data descriptor after its
 // data; it carries 64-bit sizes (and a ZIP64 extra field in the local header)
@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "write/piece_deflater.h"
 
 namespace dodedir::io {
 
@@ -41,7 +43,11 @@ public:
     // written with 64-bit sizes. end() throws when the entry outgrew a 32-bit
     // entry after all.
     void begin(std::string_view name, std::uint64_t size_bound);
+    // Deflates and appends data here and now.
     void write(std::string_view data);
+    // Appends a piece deflated elsewhere (the pieces of an entry in order,
+    // each with the entry's preceding bytes as dictionary, at most).
+    void append(const DeflatedPiece& piece);
     void end();
 
     // Writes the central directory and the end records. Nothing may follow.
@@ -58,7 +64,6 @@ private:
         bool streamed = false;     // sizes and CRC in a data descriptor after the data
     };
     void put(std::string_view bytes);
-    void deflate_into_file(const char* data, std::size_t len, int flush);
     void write_local_header(const Entry& e);
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -66,11 +71,10 @@ private:
     std::uint64_t threshold_;
     std::uint64_t offset_ = 0;
     std::vector<Entry> entries_;
-    struct Deflater;
-    std::unique_ptr<Deflater> z_;
+    PieceDeflater deflater_;
+    std::string window_;  // the last bytes given to write(), its next dictionary
     bool open_ = false;
     bool finished_ = false;
-    std::string outbuf_;
 };
 
 }  // namespace dodedir::io
