@@ -12,9 +12,10 @@
 // yyyy-mm-dd, or text in their text form outside the years 1900 to 9999;
 // time of day -> text in its text form.
 //
-// The sheet's XML is generated on the calling thread and deflated and written
-// on a second one. Nothing replaces the target before commit(); a writer
-// destroyed without it leaves the old file as it was.
+// The sheet's XML is generated on the calling thread in chunks of about a
+// megabyte, which are deflated on two worker threads and written in order.
+// Nothing replaces the target before commit(); a writer destroyed without it
+// leaves the old file as it was.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
