@@ -99,6 +99,7 @@ def make_table(rng, width, keyword, upper, lower):
     below = rng.choice([lower, lower, lower, lower + 1])
     modes = [rng.choice(["data", "data", "data", "unnamed", "empty", "late"]) for _ in range(width)]
     key_col = rng.randrange(width)
+    late_from = rng.choice([9, 10])
     modes[key_col] = "data"
     rows = []
     for r in range(above + 1 + below):
@@ -120,8 +121,8 @@ def make_table(rng, width, keyword, upper, lower):
         for c in range(width):
             if modes[c] == "empty":
                 row.append(None)
-            elif modes[c] == "late":
-                row.append(random_value(rng) if b >= 10 else None)
+            elif modes[c] == "late":  # data from the 10th or 11th body row on
+                row.append(random_value(rng) if b >= late_from else None)
             else:
                 row.append(random_value(rng))
         rows.append(row)
@@ -214,7 +215,7 @@ def make_folder(seed, folder):
     upper = rng.randint(0, 2)
     lower = rng.randint(0, 2)
     used = set()
-    for _ in range(rng.randint(1, 4)):
+    for _ in range(rng.choice([1, 2, 3, 4, 9])):
         sub = rng.choice(FOLDERS)
         is_csv = rng.random() < 0.4
         name = rng.choice(CSV_NAMES if is_csv else XLSX_NAMES)
