@@ -1,13 +1,15 @@
 #!/usr/bin/python3
-"""The reference implementation of `dodedir vmerge FOLDER ... -o OUT.csv`.
+"""The reference implementation of `dodedir vmerge PATH... -o OUT.csv`.
 
 Written apart from the C++ engine, from the program's own rules for the
 vertical merge, so that the two can be run on the same folders and their
-CSV outputs compared byte for byte.  Only the folder mode and the plain
-CSV output (no byte-order mark, LF line ends) are covered.
+CSV outputs compared byte for byte.  PATH is one folder (folder mode) or
+one or more files (file-list mode).  Only the plain CSV output (no
+byte-order mark, LF line ends) is covered.
 
-    reference_vmerge.py FOLDER --key TEXT [--upper U] [--lower L]
-                        [--level N] [--keep NAME,...] -o OUT.csv
+    reference_vmerge.py PATH... --key TEXT [--upper U] [--lower L]
+                        [--sheets NAME,...] [--level N] [--keep NAME,...]
+                        -o OUT.csv
 
 Exit status 0 with the file written, or 1 with one line on standard error
 when nothing qualifies, a kept name is unknown or the tables cannot be
@@ -105,6 +107,7 @@ def csv_encodings(path):
 
 
 def read_csv_sheet(path):
+    """Rows of a CSV file; None when no encoding reads it."""
     for encoding in csv_encodings(path):
         try:
             with open(path, encoding=encoding) as handle:
@@ -112,7 +115,7 @@ def read_csv_sheet(path):
         except (UnicodeDecodeError, csv.Error):
             continue
         return pad_rows(rows)
-    raise MergeFailure("Cannot find encoding for " + path)
+    return None
 
 
 def open_workbook(source):
@@ -191,19 +194,31 @@ def read_workbook(path):
     return sheets
 
 
-def load_folder(root):
-    """dataset_all: list of (relative path, [(sheet name, rows)])."""
-    root = os.path.normpath(root)
+def root_and_sources(paths):
+    """The root folder and the accepted relative paths, in reading order."""
+    if len(paths) == 1 and os.path.isdir(paths[0]):
+        root = os.path.normpath(paths[0])
+        return root, list_sources(root)
+    chosen = [os.path.abspath(p) for p in paths]
+    root = os.path.commonpath([os.path.dirname(p) for p in chosen])
+    relative = [os.path.relpath(p, root) for p in chosen]
+    return root, [rel for rel in relative if rel.lower().endswith(ACCEPTED_ENDINGS)]
+
+
+def load_sources(paths):
+    """dataset_all: list of (relative path, [(sheet name, rows)]); files
+    that cannot be read are left out."""
+    root, sources = root_and_sources(paths)
     dataset = []
-    for rel in list_sources(root):
+    for rel in sources:
         path = os.path.join(root, rel)
         if rel.lower().endswith(".csv"):
-            sheet_name = rel.lower().split(".csv")[0]
-            dataset.append((rel, [(sheet_name, read_csv_sheet(path))]))
+            rows = read_csv_sheet(path)
+            sheets = None if rows is None else [(rel.lower().split(".csv")[0], rows)]
         else:
             sheets = read_workbook(path)
-            if sheets is not None:
-                dataset.append((rel, sheets))
+        if sheets is not None:
+            dataset.append((rel, sheets))
     return dataset
 
 
@@ -274,12 +289,14 @@ def split_table(rows, first, end, height):
     return headers, body
 
 
-def render(dataset, key_text, upper, lower):
+def render(dataset, key_text, upper, lower, selected=None):
     entries = keyword_entries(key_text)
     height = upper + lower + 1
     tables = []  # (file, sheet, number, headers, body)
     for rel, sheets in dataset:
         for sheet_name, raw in sheets:
+            if selected is not None and sheet_name not in selected:
+                continue
             rows = trimmed(raw)
             starts = table_starts(rows, entries, upper)
             for i, start in enumerate(starts):
@@ -398,28 +415,30 @@ def write_csv(path, columns, rows):
 
 def parse_options(argv):
     parser = argparse.ArgumentParser()
-    parser.add_argument("folder")
+    parser.add_argument("paths", nargs="+")
     parser.add_argument("--key", required=True)
     parser.add_argument("--upper", type=int, default=0)
     parser.add_argument("--lower", type=int, default=0)
+    parser.add_argument("--sheets")
     parser.add_argument("--level", type=int)
     parser.add_argument("--keep")
     parser.add_argument("-o", dest="output", required=True)
     # Option values may begin with '-' (a column named "-x"): bind them first.
     bound = []
     for item in argv:
-        if bound and bound[-1] in ("--key", "--keep"):
+        if bound and bound[-1] in ("--key", "--keep", "--sheets"):
             bound[-1] += "=" + item
         else:
             bound.append(item)
     args = parser.parse_args(bound)
     args.keep = args.keep.split(",") if args.keep is not None else None
+    args.sheets = set(args.sheets.split(",")) if args.sheets is not None else None
     return args
 
 
 def merge(args):
     """(column labels, rows) of the merge the options ask for."""
-    tables = render(load_folder(args.folder), args.key, args.upper, args.lower)
+    tables = render(load_sources(args.paths), args.key, args.upper, args.lower, args.sheets)
     return combine(tables, args.level, args.keep)
 
 

@@ -5,9 +5,11 @@ and compared with the reference's values cell by cell.
 
     run_compare.py --dodedir PATH --seeds 1-20 [--keep-failures DIR]
 
-For every seed a folder is made (make_folders.py), merge options are picked
-(keyword text and header heights from the folder, sometimes a list level
-and a list of names to keep), and both programs run.  The seed passes when
+For every seed a folder is made (make_folders.py), the sources are picked
+(the folder, or now and then some of its files in a shuffled order), merge
+options are picked (keyword text and header heights from the folder,
+sometimes a selection of sheet names, a list level and a list of names to
+keep), and both programs run.  The seed passes when
 both fail, or both succeed with identical files.  Exit status 1 when any
 seed differs; each difference is printed with the command that shows it.
 """
@@ -39,17 +41,33 @@ def parse_seeds(text):
     return seeds
 
 
-def pick_options(seed, folder, made):
-    """Merge options for one folder: list level and kept names sometimes."""
+def pick_sources(seed, folder):
+    """The folder itself, or some of its files in a shuffled order."""
+    rng = random.Random(seed * 104729 + 3)
+    if rng.random() < 0.75:
+        return [folder]
+    files = sorted(os.path.join(top, name) for top, _dirs, names in os.walk(folder) for name in names)
+    rng.shuffle(files)
+    return files[: rng.randint(1, len(files))]
+
+
+def pick_options(seed, sources, made):
+    """Merge options: sheet names, list level and kept names sometimes."""
     rng = random.Random(seed * 7919 + 1)
     options = ["--key", made["key"], "--upper", str(made["upper"]), "--lower", str(made["lower"])]
+    selected = None
+    if rng.random() < 0.2:
+        names = make_folders.SHEET_NAMES + ["plain", "east/feb", "data", "no such sheet"]
+        selected = set(rng.sample(names, rng.randint(1, 4)))
+        options += ["--sheets", ",".join(sorted(selected))]
     level = None
     if rng.random() < 0.3:
         level = rng.randint(1, 3)
         options += ["--level", str(level)]
     if rng.random() < 0.3:
         try:
-            tables = ref.render(ref.load_folder(folder), made["key"], made["upper"], made["lower"])
+            tables = ref.render(ref.load_sources(sources), made["key"], made["upper"], made["lower"],
+                                selected)
         except ref.MergeFailure:
             tables = []
         width = max((len(t[3]) for t in tables), default=0)
@@ -98,13 +116,13 @@ def workbook_cell_matches(expected, got):
     return got == expected
 
 
-def compare_workbook(dodedir, folder, options, work):
+def compare_workbook(dodedir, sources, options, work):
     """Runs the merge to .xlsx and checks every cell against the reference."""
     path = os.path.join(work, "dodedir.xlsx")
-    rc, err = run([dodedir, "vmerge", folder] + options + ["-o", path])
+    rc, err = run([dodedir, "vmerge"] + sources + options + ["-o", path])
     if rc != 0:
         return "the .xlsx save failed: %s" % err.splitlines()[-1:]
-    columns, rows = ref.merge(ref.parse_options([folder] + options + ["-o", path]))
+    columns, rows = ref.merge(ref.parse_options(sources + options + ["-o", path]))
     sheet = ref.open_workbook(path).worksheets[0]
     got = [list(r) for r in sheet.iter_rows(values_only=True)]
     expected = [list(columns)] + rows
@@ -125,11 +143,12 @@ def compare_seed(seed, dodedir, work):
     folder = os.path.join(work, "data")
     os.makedirs(folder)
     made = make_folders.make_folder(seed, folder)
-    options = pick_options(seed, folder, made)
+    sources = pick_sources(seed, folder)
+    options = pick_options(seed, sources, made)
     ours_path = os.path.join(work, "dodedir.csv")
     ref_path = os.path.join(work, "reference.csv")
-    ours_rc, ours_err = run([dodedir, "vmerge", folder] + options + ["-o", ours_path])
-    ref_rc, ref_err = run([sys.executable, os.path.join(HERE, "reference_vmerge.py"), folder]
+    ours_rc, ours_err = run([dodedir, "vmerge"] + sources + options + ["-o", ours_path])
+    ref_rc, ref_err = run([sys.executable, os.path.join(HERE, "reference_vmerge.py")] + sources
                           + options + ["-o", ref_path])
     if ours_rc != 0 or ref_rc != 0:
         if (ours_rc == 0) == (ref_rc == 0):
@@ -142,7 +161,7 @@ def compare_seed(seed, dodedir, work):
         theirs = f.read()
     if ours != theirs:
         return "outputs differ at " + first_difference(ours, theirs)
-    return compare_workbook(dodedir, folder, options, work)
+    return compare_workbook(dodedir, sources, options, work)
 
 
 def main(argv):
