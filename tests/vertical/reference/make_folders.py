@@ -95,7 +95,9 @@ def header_cell(rng):
 
 def make_table(rng, width, keyword, upper, lower):
     """Rows of one table: its header block, then its body."""
-    above = rng.choice([upper, upper, upper, max(upper - 1, 0), upper + 1])
+    # header rows above the keyword: mostly as asked, sometimes fewer (none at
+    # all puts a sheet's first keyword in row 0) or more
+    above = rng.choice([upper, upper, upper, max(upper - 1, 0), upper + 1, 0])
     below = rng.choice([lower, lower, lower, lower + 1])
     modes = [rng.choice(["data", "data", "data", "unnamed", "empty", "late"]) for _ in range(width)]
     key_col = rng.randrange(width)

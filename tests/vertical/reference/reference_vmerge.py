@@ -289,21 +289,38 @@ def split_table(rows, first, end, height):
     return headers, body
 
 
-def render(dataset, key_text, upper, lower, selected=None):
+def render(dataset, key_text, upper, lower, selected=None, counts=None):
+    """The tables of the selected sheets; counts, when given, receives the
+    numbers of files, sheets and tables and the sheets without a keyword."""
     entries = keyword_entries(key_text)
     height = upper + lower + 1
     tables = []  # (file, sheet, number, headers, body)
+    sheets_seen = 0
+    missing = []
     for rel, sheets in dataset:
         for sheet_name, raw in sheets:
             if selected is not None and sheet_name not in selected:
                 continue
+            sheets_seen += 1
             rows = trimmed(raw)
             starts = table_starts(rows, entries, upper)
+            if not starts:
+                missing.append((rel, sheet_name))
             for i, start in enumerate(starts):
                 end = starts[i + 1] if i + 1 < len(starts) else len(rows)
                 headers, body = split_table(rows, start, end, height)
                 tables.append((rel, sheet_name, i + 1, headers, body))
+    if counts is not None:
+        counts.update(files=len(dataset), sheets=sheets_seen, tables=len(tables), missing=missing)
     return tables
+
+
+def summary_line(counts):
+    """The command's summary of a render, as it prints it."""
+    lines = ["files %d, sheets %d, tables %d, sheets missing the keyword %d" % (
+        counts["files"], counts["sheets"], counts["tables"], len(counts["missing"]))]
+    lines += ["  missing the keyword: %s | %s" % pair for pair in counts["missing"]]
+    return "\n".join(lines)
 
 
 # ------------------------------------------------- catalogue and mask
@@ -436,19 +453,23 @@ def parse_options(argv):
     return args
 
 
-def merge(args):
+def merge(args, counts=None):
     """(column labels, rows) of the merge the options ask for."""
-    tables = render(load_sources(args.paths), args.key, args.upper, args.lower, args.sheets)
+    tables = render(load_sources(args.paths), args.key, args.upper, args.lower, args.sheets, counts)
     return combine(tables, args.level, args.keep)
 
 
 def main(argv):
     args = parse_options(argv)
+    counts = {}
     try:
-        columns, rows = merge(args)
+        columns, rows = merge(args, counts)
     except MergeFailure as failure:
+        if counts:
+            print(summary_line(counts), file=sys.stderr)
         print("reference_vmerge: %s" % failure, file=sys.stderr)
         return 1
+    print(summary_line(counts), file=sys.stderr)
     write_csv(args.output, columns, rows)
     return 0
 

@@ -89,6 +89,13 @@ def run(command):
     return done.returncode, done.stderr.decode("utf-8", "replace").strip()
 
 
+def summary_of(stderr):
+    """The summary: files, sheets, tables, and the sheets missing the keyword."""
+    lines = [line for line in stderr.splitlines()
+             if line.startswith("files ") or line.startswith("  missing the keyword: ")]
+    return "\n".join(lines) if lines else None
+
+
 def first_difference(ours, theirs):
     a = ours.split(b"\n")
     b = theirs.split(b"\n")
@@ -150,6 +157,8 @@ def compare_seed(seed, dodedir, work):
     ours_rc, ours_err = run([dodedir, "vmerge"] + sources + options + ["-o", ours_path])
     ref_rc, ref_err = run([sys.executable, os.path.join(HERE, "reference_vmerge.py")] + sources
                           + options + ["-o", ref_path])
+    if summary_of(ours_err) != summary_of(ref_err):
+        return "summaries differ: dodedir %r, reference %r" % (summary_of(ours_err), summary_of(ref_err))
     if ours_rc != 0 or ref_rc != 0:
         if (ours_rc == 0) == (ref_rc == 0):
             return None
