@@ -39,7 +39,7 @@ def random_text(rng):
         "Date ", " Code", "Total", "Item|No", "-", "~tilde", "TRUE",
         "\u3000wide\u3000", "\x85nel\x85", "\u200bzero width", "\ufeffmark",
         "\u2028sep", "2024", " 2024", "#N/A", "#DIV/0!", "Amount", "\u180evowel sep",
-        "\u2007figure\u202f", "café", "naïve ÿ", "a\"b", "_x0041_", "_x005F_x0041_", "x_x000D_",
+        "\u2007figure\u202f", "café", "naïve ÿ", "a\"b", "long " * 2000, "_x0041_", "_x005F_x0041_", "x_x000D_",
     ])
 
 
@@ -115,6 +115,8 @@ def make_table(rng, width, keyword, upper, lower):
                 row.append(header_cell(rng))
         rows.append(row)
     n_body = rng.choice([0, 1, 2, 3, 5, 8, 13])
+    if width > 20 and rng.random() < 0.7:
+        n_body = 300
     for b in range(n_body):
         if rng.random() < 0.08:
             rows.append([None] * width)
@@ -142,7 +144,9 @@ def make_sheet(rng, entries, upper, lower, with_keyword):
             rows.append([random_value(rng) for _ in range(width)])
     else:
         for _ in range(rng.choice([1, 1, 2, 3])):
-            rows.extend(make_table(rng, rng.choice([width, width, rng.randint(1, 7)]),
+            # now and then a wide table with many rows, for the packed bodies
+            rows.extend(make_table(rng, rng.choice([width, width, rng.randint(1, 7)]
+                                                   + [30] * (rng.random() < 0.05)),
                                    rng.choice(entries), upper, lower))
     indent = [None] * rng.choice([0, 0, 0, 1, 2])
     return [indent + row for row in rows]
