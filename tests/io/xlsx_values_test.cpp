@@ -1,6 +1,9 @@
 // Values and grids read from .xlsx packages built in the test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "cell_print.h"
 #include "dodedir/io/workbook.h"
 #include "xlsx_builder.h"
@@ -59,6 +62,11 @@ TEST(XlsxCells, EachKindOfStoredValue) {
         {"real", R"(<c r="A1" t="n"><v>-2.5</v></c>)", CellValue::real(-2.5)},
         {"big integer kept exact", R"(<c r="A1"><v>9007199254740993</v></c>)", CellValue::integer(9007199254740993LL)},
         {"integer beyond 64 bits", R"(<c r="A1"><v>123456789012345678901</v></c>)", CellValue::real(123456789012345678901.0)},
+        {"largest 64-bit integer", R"(<c r="A1"><v>9223372036854775807</v></c>)", CellValue::integer(std::numeric_limits<std::int64_t>::max())},
+        {"smallest 64-bit integer", R"(<c r="A1"><v>-9223372036854775808</v></c>)", CellValue::integer(std::numeric_limits<std::int64_t>::min())},
+        {"one past the largest stays real", R"(<c r="A1"><v>9223372036854775808</v></c>)", CellValue::real(0x1p63)},
+        {"one below the smallest stays real, not the integer -2^63",
+         R"(<c r="A1"><v>-9223372036854775809</v></c>)", CellValue::real(-0x1p63)},
         {"boolean true", R"(<c r="A1" t="b"><v>1</v></c>)", CellValue::boolean(true)},
         {"boolean false", R"(<c r="A1" t="b"><v>0</v></c>)", CellValue::boolean(false)},
         {"error is missing", R"(<c r="A1" t="e"><v>#N/A</v></c>)", CellValue::missing()},

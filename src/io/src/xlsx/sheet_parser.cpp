@@ -44,17 +44,21 @@ std::string_view trim_ascii(std::string_view s) {
 }
 
 // A stored number: whole digits read exactly as an integer, anything with a point
-// or an exponent as a double.
-bool parse_number(std::string_view s, bool& is_int, std::int64_t& i, double& d) {
+// or an exponent as a double. Whole digits beyond the 64-bit range are read as a
+// double and flagged: that double must stay a real, since -9223372036854775809
+// rounds to -2^63, which would come back as a different integer.
+bool parse_number(std::string_view s, bool& is_int, bool& beyond_int64, std::int64_t& i, double& d) {
     s = trim_ascii(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
+    beyond_int64 = false;
     if (s.find_first_of(".eE") == std::string_view::npos) {
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), i);
         if (ec == std::errc() && p == s.data() + s.size()) {
             is_int = true;
             return true;
         }
+        beyond_int64 = ec == std::errc::result_out_of_range && p == s.data() + s.size();
     }
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
     if (p != s.data() + s.size()) return false;
@@ -275,11 +279,13 @@ private:
         switch (c_kind_) {
             case CellKind::Number: {
                 bool is_int = false;
+                bool beyond_int64 = false;
                 std::int64_t i = 0;
                 double d = 0;
-                if (!parse_number(buf_, is_int, i, d)) fail_cell("bad number '" + buf_ + "'");
+                if (!parse_number(buf_, is_int, beyond_int64, i, d)) fail_cell("bad number '" + buf_ + "'");
                 FormatClass cls = (*ctx_.number_class)[c_style_];
-                if (cls == FormatClass::Number) return is_int ? CellValue::integer(i) : number_to_cell(d);
+                if (cls == FormatClass::Number)
+                    return is_int ? CellValue::integer(i) : beyond_int64 ? CellValue::real(d) : number_to_cell(d);
                 CellValue v = serial_to_cell(is_int ? static_cast<double>(i) : d, ctx_.date1904, cls);
                 return v.is_missing() ? error_value("#VALUE!") : v;  // a serial beyond the calendar
             }
