@@ -32,6 +32,17 @@ XLSX_NAMES = ["book.xlsx", "Jan.XLSX", "report 2.xlsx", "macro.xlsm", "old.xls",
 CSV_NAMES = ["plain.csv", "Feb.CSV", "data.csv.csv", "with bom.csv"]
 
 
+# openpyxl writes every whole number beyond 64 bits as a real; these stand-ins
+# are swapped for the digits as a spreadsheet program may store them.
+STORED_AS_WRITTEN = {
+    1.25e300: "-9223372036854775809",
+    1.5e300: "-9223372036854775808",
+    1.75e300: "9223372036854775807",
+    2.25e300: "123456789012345678901",
+    2.5e300: "-0",
+}
+
+
 def random_text(rng):
     return rng.choice([
         "alpha", "  beta  ", "gamma|delta", "NA", "NULL", "0", "1.50",
@@ -48,7 +59,7 @@ def random_number(rng):
         0, 1, -7, 42, 2024, 123456789, 2 ** 53 + 1, 2 ** 63 - 1, -(2 ** 63), 2 ** 63,
         10 ** 20, 0.1, 0.5, -2.25, 1e16, 1e15 + 0.5, -0.0, 1e-05, 0.0001,
         123456.789, 1e300, float(2 ** 53 + 2), 3.0, 1 / 3,
-        9999999999999998.0,
+        9999999999999998.0, *STORED_AS_WRITTEN,
     ])
 
 
@@ -209,6 +220,20 @@ def write_xlsx(rng, path, sheets):
                 if value is not None:
                     ws.cell(row=r + 1, column=c + 1, value=value)
     book.save(path)
+    swap_stand_ins(path)
+
+
+def swap_stand_ins(path):
+    import zipfile
+
+    with zipfile.ZipFile(path) as package:
+        parts = [(item, package.read(item.filename)) for item in package.infolist()]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+        for item, data in parts:
+            if item.filename.startswith("xl/worksheets/"):
+                for stand_in, digits in STORED_AS_WRITTEN.items():
+                    data = data.replace(b"<v>%s</v>" % repr(stand_in).encode(), b"<v>%s</v>" % digits.encode())
+            package.writestr(item, data)
 
 
 def make_folder(seed, folder):

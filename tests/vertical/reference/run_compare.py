@@ -75,7 +75,7 @@ def pick_options(seed, sources, made):
             masks = [ref.add_suffix(t[3] + [""] * (width - len(t[3]))) for t in tables]
             at = level if level is not None else len(masks[0][0].split("|"))
             shared, other = ref.header_lists(masks, at)
-            names = sorted(n for n in shared | other if "," not in n)
+            names = sorted(n for n in shared | other if "," not in n and len(n) < 200)
             keep = rng.sample(names, rng.randint(1, len(names))) if names else []
             if rng.random() < 0.1:
                 keep.append("no such column")
@@ -123,13 +123,20 @@ def workbook_cell_matches(expected, got):
     return got == expected
 
 
+def too_long_for_a_cell(value):
+    """Texts over 32,767 UTF-16 units make the .xlsx save fail, on purpose."""
+    return isinstance(value, str) and len(value.encode("utf-16-le")) // 2 > 32767
+
+
 def compare_workbook(dodedir, sources, options, work):
     """Runs the merge to .xlsx and checks every cell against the reference."""
     path = os.path.join(work, "dodedir.xlsx")
     rc, err = run([dodedir, "vmerge"] + sources + options + ["-o", path])
-    if rc != 0:
-        return "the .xlsx save failed: %s" % err.splitlines()[-1:]
     columns, rows = ref.merge(ref.parse_options(sources + options + ["-o", path]))
+    if any(too_long_for_a_cell(v) for v in columns) or any(too_long_for_a_cell(v) for row in rows for v in row):
+        return None if rc != 0 else "a text longer than a worksheet cell holds was saved to .xlsx"
+    if rc != 0:
+        return "the .xlsx save failed: %s" % err.splitlines()[-1][:300]
     sheet = ref.open_workbook(path).worksheets[0]
     got = [list(r) for r in sheet.iter_rows(values_only=True)]
     expected = [list(columns)] + rows
