@@ -43,6 +43,10 @@ STORED_AS_WRITTEN = {
 }
 
 
+# Characters a worksheet cannot hold (XML 1.0 refuses them), for CSV files only.
+CSV_ONLY_TEXTS = ["\x1cfs\x1f", "\x0bvt\x0c", "nul\x00inside", "\x1e"]
+
+
 def random_text(rng):
     return rng.choice([
         "alpha", "  beta  ", "gamma|delta", "NA", "NULL", "0", "1.50",
@@ -50,7 +54,7 @@ def random_text(rng):
         "Date ", " Code", "Total", "Item|No", "-", "~tilde", "TRUE",
         "\u3000wide\u3000", "\x85nel\x85", "\u200bzero width", "\ufeffmark",
         "\u2028sep", "2024", " 2024", "#N/A", "#DIV/0!", "Amount", "\u180evowel sep",
-        "\u2007figure\u202f", "café", "naïve ÿ", "a\"b", "long " * 2000, "_x0041_", "_x005F_x0041_", "x_x000D_",
+        "\u2007figure\u202f", "café", "naïve ÿ", "a\"b", "long " * 2000, "_x0041_", "_x005F_x0041_", "x_x000D_", "cr\rinside", "crlf\r\ninside",
     ])
 
 
@@ -184,7 +188,7 @@ def write_csv(rng, path, rows):
     line_end = rng.choice(["\n", "\r\n", "\n", "\r"])
     out = []
     for row in rows:
-        fields = [text_only(v) if rng.random() < 0.98 else "\x1cfs\x1f" for v in row]
+        fields = [text_only(v) if rng.random() < 0.97 else rng.choice(CSV_ONLY_TEXTS) for v in row]
         if rng.random() < 0.2:  # ragged line: trailing empty fields left out
             while fields and fields[-1] == "":
                 fields.pop()

@@ -75,7 +75,7 @@ def pick_options(seed, sources, made):
             masks = [ref.add_suffix(t[3] + [""] * (width - len(t[3]))) for t in tables]
             at = level if level is not None else len(masks[0][0].split("|"))
             shared, other = ref.header_lists(masks, at)
-            names = sorted(n for n in shared | other if "," not in n and len(n) < 200)
+            names = sorted(n for n in shared | other if "," not in n and "\x00" not in n and len(n) < 200)
             keep = rng.sample(names, rng.randint(1, len(names))) if names else []
             if rng.random() < 0.1:
                 keep.append("no such column")
