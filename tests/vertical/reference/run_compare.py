@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs `dodedir vmerge` and the reference implementation on random folders
-and compares their CSV outputs byte for byte; the .xlsx output is read back
-and compared with the reference's values cell by cell.
+and compares their CSV outputs byte for byte; the CSV with a byte-order mark
+must be the mark followed by the same bytes, and the .xlsx output is read
+back and compared with the reference's values cell by cell.
 
     run_compare.py --dodedir PATH --seeds 1-20 [--keep-failures DIR]
 
@@ -177,6 +178,13 @@ def compare_seed(seed, dodedir, work):
         theirs = f.read()
     if ours != theirs:
         return "outputs differ at " + first_difference(ours, theirs)
+    bom_path = os.path.join(work, "dodedir-bom.csv")
+    rc, err = run([dodedir, "vmerge"] + sources + options + ["-o", bom_path, "--format", "csv-bom"])
+    if rc != 0:
+        return "the CSV save with a byte-order mark failed: %s" % err.splitlines()[-1][:300]
+    with open(bom_path, "rb") as f:
+        if f.read() != b"\xef\xbb\xbf" + ours:
+            return "the CSV with a byte-order mark is not the mark followed by the plain CSV"
     return compare_workbook(dodedir, sources, options, work)
 
 
