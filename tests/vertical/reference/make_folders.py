@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Small random source folders for the differential test of `dodedir vmerge`.
 
-make_folder(seed, folder) fills an empty folder with a few .xlsx and CSV
-files (some in subfolders) whose sheets hold tables cut by a keyword, and
+make_folder(seed, folder) fills an empty folder with a few .xlsx, legacy .xls
+and CSV files (some in subfolders) whose sheets hold tables cut by a keyword, and
 returns the keyword text and the header heights the merge should use.
 Every choice comes from random.Random(seed), so a seed names one folder.
 
@@ -29,6 +29,7 @@ HEADER_NAMES = [
 SHEET_NAMES = ["Sheet1", "Data", "Q1 Report", "Misc", "Sheet 2", "P|L"]
 FOLDERS = ["", "", "east", "east/deep", "west", "Sub Folder"]
 XLSX_NAMES = ["book.xlsx", "Jan.XLSX", "report 2.xlsx", "macro.xlsm", "old.xls", "bookxlsb"]
+XLS_NAMES = ["ledger.xls", "Legacy 2.XLS", "renamed.xlsx"]
 CSV_NAMES = ["plain.csv", "Feb.CSV", "data.csv.csv", "with bom.csv"]
 
 
@@ -227,6 +228,29 @@ def write_xlsx(rng, path, sheets):
     swap_stand_ins(path)
 
 
+def write_xls(rng, path, sheets):
+    """A legacy .xls workbook (BIFF8), written by xlwt."""
+    import xlwt
+
+    formats = {
+        datetime.datetime: xlwt.easyxf(num_format_str="YYYY-MM-DD HH:MM:SS"),
+        datetime.date: xlwt.easyxf(num_format_str="YYYY-MM-DD"),
+        datetime.time: xlwt.easyxf(num_format_str="HH:MM:SS"),
+    }
+    book = xlwt.Workbook(encoding="utf-8")
+    for name, rows in sheets:
+        ws = book.add_sheet(name)
+        for r, row in enumerate(rows):
+            for c, value in enumerate(row):
+                if value is None:
+                    continue
+                if type(value) in formats:
+                    ws.write(r, c, value, formats[type(value)])
+                else:
+                    ws.write(r, c, value)
+    book.save(path)
+
+
 def swap_stand_ins(path):
     import zipfile
 
@@ -252,8 +276,10 @@ def make_folder(seed, folder):
     used = set()
     for _ in range(rng.choice([1, 2, 3, 4, 9])):
         sub = rng.choice(FOLDERS)
-        is_csv = rng.random() < 0.4
-        name = rng.choice(CSV_NAMES if is_csv else XLSX_NAMES)
+        kind = rng.random()
+        is_csv = kind < 0.4
+        is_xls = 0.4 <= kind < 0.55
+        name = rng.choice(CSV_NAMES if is_csv else XLS_NAMES if is_xls else XLSX_NAMES)
         rel = os.path.join(sub, name) if sub else name
         if rel.lower() in used:
             continue
@@ -265,7 +291,7 @@ def make_folder(seed, folder):
         else:
             names = rng.sample(SHEET_NAMES, rng.randint(1, 3))
             sheets = [(n, make_sheet(rng, entries, upper, lower, rng.random() < 0.8)) for n in names]
-            write_xlsx(rng, path, sheets)
+            (write_xls if is_xls else write_xlsx)(rng, path, sheets)
     if rng.random() < 0.3:
         with open(os.path.join(folder, "~$book.xlsx"), "wb") as handle:
             handle.write(b"lock file, never read")

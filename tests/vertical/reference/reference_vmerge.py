@@ -144,14 +144,62 @@ def decode_escapes(text):
     return XML_ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), text)
 
 
+def read_legacy_workbook(path):
+    """Sheets of a legacy .xls workbook, through xlrd; date serials become
+    date-times (or times of day below 1) as in the workbooks above."""
+    import xlrd
+    from openpyxl.utils.datetime import MAC_EPOCH, WINDOWS_EPOCH, from_excel
+
+    book = xlrd.open_workbook(path)
+    epoch = MAC_EPOCH if book.datemode else WINDOWS_EPOCH
+    sheets = []
+    for ws in book.sheets():
+        grid = []
+        for r in range(ws.nrows):
+            cells = []
+            for c in range(ws.ncols):
+                cell = ws.cell(r, c)
+                kind = cell.ctype
+                if kind in (xlrd.XL_CELL_EMPTY, xlrd.XL_CELL_BLANK):
+                    cells.append(("", False))
+                elif kind == xlrd.XL_CELL_TEXT:
+                    cells.append((cell.value, True))
+                elif kind == xlrd.XL_CELL_NUMBER:
+                    cells.append((whole_number(cell.value), True))
+                elif kind == xlrd.XL_CELL_DATE:
+                    cells.append((from_excel(cell.value, epoch), True))
+                elif kind == xlrd.XL_CELL_BOOLEAN:
+                    cells.append((bool(cell.value), True))
+                else:  # error cells
+                    cells.append((None, True))
+            grid.append(cells)
+        sheets.append((ws.name, used_grid(grid)))
+    return sheets
+
+
+def used_grid(grid):
+    """Rows of (value, held) cut after the last row and column that hold a
+    value, padded to one width."""
+    last_row = -1
+    last_col = -1
+    for r, cells in enumerate(grid):
+        for c, (_value, held) in enumerate(cells):
+            if held:
+                last_row = max(last_row, r)
+                last_col = max(last_col, c)
+    return pad_rows([[v for v, _held in cells[: last_col + 1]] for cells in grid[: last_row + 1]])
+
+
 def read_workbook(path):
-    """Sheets of an Office Open XML workbook, whatever the file's name; None
-    when the file is not one (such a file is reported and left out)."""
+    """Sheets of a workbook, whatever the file's name; None when the file is
+    not one (such a file is reported and left out)."""
     import io
     import zipfile
 
     with open(path, "rb") as handle:
         data = handle.read()
+    if data.startswith(b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1"):
+        return read_legacy_workbook(path)
     try:
         with zipfile.ZipFile(io.BytesIO(data)) as package:
             if "xl/workbook.xml" not in package.namelist():
@@ -182,15 +230,7 @@ def read_workbook(path):
                     raise MergeFailure("unexpected cell %r in %s" % (value, path))
                 cells.append((value, cell.value is not None or cell.data_type == "e"))
             grid.append(cells)
-        last_row = -1
-        last_col = -1
-        for r, cells in enumerate(grid):
-            for c, (_value, held) in enumerate(cells):
-                if held:
-                    last_row = max(last_row, r)
-                    last_col = max(last_col, c)
-        rows = [[v for v, _held in cells[: last_col + 1]] for cells in grid[: last_row + 1]]
-        sheets.append((ws.title, pad_rows(rows)))
+        sheets.append((ws.title, used_grid(grid)))
     return sheets
 
 
