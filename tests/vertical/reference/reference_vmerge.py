@@ -22,6 +22,8 @@ Deliberate choices of the program that this file follows:
   as "utf_32" / "utf_16" after "gbk" and before "latin_1";
 - a workbook text decodes the _xHHHH_ escapes of the file format, as the
   spreadsheet program does (openpyxl leaves them as they stand).
+- date serials read as openpyxl reads them, in .xls files too: rounded to
+  the millisecond, below 1 a time of day, 59 and 60 both 1900-02-28.
 """
 
 import argparse
