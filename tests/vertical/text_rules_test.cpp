@@ -34,6 +34,10 @@ TEST(WhiteSpace, TrimsUnicodeWhiteSpaceAndTheInformationSeparators) {
         {"   ", ""},
         {"\xFF ", "\xFF"},                            // a stray byte is kept as it is
         {" \xE3\x80", "\xE3\x80"},                    // a cut sequence is not mistaken for space
+        {"Date", "Date"},                             // plain ends: nothing to trim
+        {"A\xC2\xA0", "A"},                           // one plain end is not enough
+        {"\xE3\x80\x80" "A", "A"},
+        {"A\t", "A"},
     };
     for (const auto& c : cases) EXPECT_EQ(trim_white_space(c.in), c.out) << c.in;
 }

@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include "dodedir/cli/commands.h"
 #include "dodedir/cli/load_request.h"
 #include "dodedir/cli/progress.h"
@@ -120,14 +116,6 @@ void check_names(vertical::HeaderMap& shared, vertical::HeaderMap& other, const 
     }
 }
 
-// Returns the pages of freed memory to the system, so that the loaded sheets
-// let go of no longer count towards the process's size.
-void give_back_free_memory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 // Processor time of the calling thread.
 double thread_seconds() {
     timespec ts{};
@@ -183,8 +171,8 @@ int vmerge_command(const std::vector<std::string>& raw) {
                 builder.begin_file(file.file);
                 for (const vertical::LoadedSheet& sheet : file.sheets)
                     if (builder.takes_part(file.file, sheet.name)) builder.add_sheet(sheet.name, sheet.frame);
-                vertical::LoadedFile().sheets.swap(file.sheets);
                 t_render += thread_seconds() - begin;
+                vertical::LoadedFile().sheets.swap(file.sheets);
             },
             [&](const vertical::FileReport& r) {
                 bar.step(r.current, r.total, r.file);
@@ -198,7 +186,6 @@ int vmerge_command(const std::vector<std::string>& raw) {
     // Reading runs on other threads while this one renders, so the render is
     // counted in processor time and the load is what remains of the wall time.
     const double t_load = seconds_since(mark) - t_render;
-    give_back_free_memory();
     vertical::RenderResult rendered = builder.finish();
     t_render += seconds_since(mark);
 

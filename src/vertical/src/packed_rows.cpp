@@ -98,14 +98,18 @@ CellValue get_cell(const char*& at) {
 
 }  // namespace
 
-PackedRows::PackedRows(const Frame& frame) : rows_(frame.rows()), cols_(frame.cols()) {
-    for (std::size_t r = 0; r < rows_; ++r) {
+PackedRows::PackedRows(const Frame& frame) : cols_(frame.cols()) {
+    for (std::size_t r = 0; r < frame.rows(); ++r) {
         const Label& label = frame.index()[r];
-        put_varint(data_, zigzag(std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0));
-        const CellValue* row = frame.row_data(r);
-        for (std::size_t c = 0; c < cols_; ++c) put_cell(data_, row[c]);
+        append_row(std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0, frame.row_data(r));
     }
-    data_.shrink_to_fit();
+    shrink();
+}
+
+void PackedRows::append_row(std::int64_t label, const CellValue* cells) {
+    put_varint(data_, zigzag(label));
+    for (std::size_t c = 0; c < cols_; ++c) put_cell(data_, cells[c]);
+    ++rows_;
 }
 
 std::int64_t PackedRows::read_row(const char*& at, CellValue* cells) const {

@@ -7,6 +7,22 @@
 
 namespace dodedir::vertical {
 
+namespace {
+
+// The body rows go straight into the packed store; the frame keeps only the
+// labels, and none of the sheet's pools.
+void pack_body(const Frame& sheet, const TableShape& shape, TableBody& table) {
+    table.packed = PackedRows(shape.kept.size());
+    for_each_body_row(sheet, shape, [&](const Label& label, const CellValue* cells) {
+        table.packed.append_row(std::holds_alternative<std::int64_t>(label) ? std::get<std::int64_t>(label) : 0, cells);
+    });
+    table.packed.shrink();
+    table.is_packed = true;
+    table.body = Frame(std::vector<Label>(shape.headers.begin(), shape.headers.end()), {});
+}
+
+}  // namespace
+
 RenderBuilder::RenderBuilder(const RenderRequest& request)
     : request_(request),
       entries_(keyword_entries(request.key)),
@@ -37,16 +53,19 @@ void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet)
         SheetTables& tables = file.sheets.back();
         for (std::size_t k = 0; k < starts.size(); ++k) {
             const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : sheet.rows();
-            CutTable cut = cut_table(sheet, starts[k], end, head_height_);
             const std::string number = std::to_string(k + 1);
-            headers_.push_back({table_address(file.file, sheet_name, number), std::move(cut.headers)});
-            TableBody table{number, std::move(cut.body), {}, false};
+            TableBody table{number, {}, {}, false};
+            std::vector<std::string> headers;
             if (request_.pack_bodies) {
-                // Only the labels stay in the frame, without the sheet's pools.
-                table.packed = PackedRows(table.body);
-                table.body = Frame(table.body.columns(), {});
-                table.is_packed = true;
+                TableShape shape = shape_table(sheet, starts[k], end, head_height_);
+                pack_body(sheet, shape, table);
+                headers = std::move(shape.headers);
+            } else {
+                CutTable cut = cut_table(sheet, starts[k], end, head_height_);
+                table.body = std::move(cut.body);
+                headers = std::move(cut.headers);
             }
+            headers_.push_back({table_address(file.file, sheet_name, number), std::move(headers)});
             tables.tables.push_back(std::move(table));
             ++result_.tables;
         }

@@ -6,17 +6,10 @@
 
 namespace dodedir::vertical {
 
-namespace {
-
-// A cell as the trimmed sheet holds it: a view of the text without its outer white space.
-CellValue trimmed(const CellValue& v) { return v.is_text() ? CellValue::text(trim_white_space(v.as_text())) : v; }
-
-}  // namespace
-
 Frame trim_text_cells(const Frame& sheet) {
     Frame out = sheet;  // texts stay views into the sheet's pools
     for (std::size_t r = 0; r < out.rows(); ++r)
-        for (std::size_t c = 0; c < out.cols(); ++c) out.at(r, c) = trimmed(out.at(r, c));
+        for (std::size_t c = 0; c < out.cols(); ++c) out.at(r, c) = trimmed_cell(out.at(r, c));
     return out;
 }
 
@@ -59,26 +52,22 @@ void fill_head_gaps(std::vector<std::vector<std::string>>& head) {
             if (head[r][c].empty()) head[r][c] = head[r + 1][c];
 }
 
-namespace {
-
-bool is_empty_text(const CellValue& v) { return v.is_text() && trim_white_space(v.as_text()).empty(); }
-
-}  // namespace
-
-CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::size_t head_height) {
+TableShape shape_table(const Frame& sheet, std::size_t begin, std::size_t end, std::size_t head_height) {
     end = std::min(end, sheet.rows());
     begin = std::min(begin, end);
     const std::size_t head_end = std::min(begin + head_height, end);
     const std::size_t probe_end = std::min(head_end + TAIL_PROBE_ROWS, end);
 
     // Decide, column by column, whether it is kept and whether it is unnamed.
-    std::vector<std::size_t> kept;
+    TableShape shape;
+    shape.body_begin = head_end;
+    shape.body_end = end;
     std::vector<std::vector<std::string>> head(head_end - begin);
     std::vector<std::string> texts(head_end - begin);
     for (std::size_t c = 0; c < sheet.cols(); ++c) {
         bool head_empty = true;
         for (std::size_t r = begin; r < head_end; ++r) {
-            texts[r - begin] = to_text(trimmed(sheet.at(r, c)));
+            texts[r - begin] = to_text(trimmed_cell(sheet.at(r, c)));
             if (!texts[r - begin].empty()) head_empty = false;
         }
         if (head_empty) {
@@ -87,7 +76,7 @@ CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::
             if (tail_empty) continue;
             std::fill(texts.begin(), texts.end(), std::string("Unnamed"));
         }
-        kept.push_back(c);
+        shape.kept.push_back(c);
         for (std::size_t r = 0; r < texts.size(); ++r) {
             std::replace(texts[r].begin(), texts[r].end(), '|', '~');
             head[r].push_back(std::move(texts[r]));
@@ -95,31 +84,25 @@ CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::
     }
     fill_head_gaps(head);
 
-    CutTable out;
-    std::vector<Label> labels;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
+    for (std::size_t k = 0; k < shape.kept.size(); ++k) {
         std::string h;
         for (std::size_t r = 0; r < head.size(); ++r) {
             if (r) h += '|';
             h += head[r][k];
         }
-        out.headers.push_back(h);
-        labels.emplace_back(std::move(h));
+        shape.headers.push_back(std::move(h));
     }
+    return shape;
+}
 
-    out.body = Frame(std::move(labels), {});
+CutTable cut_table(const Frame& sheet, std::size_t begin, std::size_t end, std::size_t head_height) {
+    TableShape shape = shape_table(sheet, begin, end, head_height);
+    CutTable out;
+    out.body = Frame(std::vector<Label>(shape.headers.begin(), shape.headers.end()), {});
     out.body.keep_pools_of(sheet);
-    out.body.reserve_rows(end - head_end);
-    std::vector<CellValue> row(kept.size());
-    for (std::size_t r = head_end; r < end; ++r) {
-        bool any = false;
-        for (std::size_t k = 0; k < kept.size(); ++k) {
-            const CellValue v = trimmed(sheet.at(r, kept[k]));
-            row[k] = is_empty_text(v) ? CellValue() : v;
-            any = any || !row[k].is_missing();
-        }
-        if (any) out.body.append_row(sheet.index()[r], row.data());
-    }
+    out.body.reserve_rows(shape.body_end - shape.body_begin);
+    for_each_body_row(sheet, shape, [&](const Label& label, const CellValue* cells) { out.body.append_row(label, cells); });
+    out.headers = std::move(shape.headers);
     return out;
 }
 

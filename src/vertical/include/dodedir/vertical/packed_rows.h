@@ -19,6 +19,12 @@ public:
     // Packs every row of the frame. Row labels must be whole numbers (the
     // sheet row labels of a body); any other label is kept as 0.
     explicit PackedRows(const Frame& frame);
+    // An empty store for rows of `cols` cells, filled by append_row.
+    explicit PackedRows(std::size_t cols) : cols_(cols) {}
+
+    void append_row(std::int64_t label, const CellValue* cells);
+    // Gives back the spare room once the last row is in.
+    void shrink() { data_.shrink_to_fit(); }
 
     std::size_t rows() const { return rows_; }
     std::size_t cols() const { return cols_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dodedir/core/frame.h"
+#include "dodedir/vertical/white_space.h"
 
 namespace dodedir::vertical {
 
@@ -23,6 +24,38 @@ std::vector<std::size_t> find_keyword_rows(const Frame& sheet, const std::vector
 
 // The first row of each table: max(row - upper, 0) per keyword row, repeats dropped.
 std::vector<std::size_t> table_starts(const std::vector<std::size_t>& keyword_rows, std::size_t upper);
+
+// A cell as the trimmed sheet holds it: a view of the text without its outer white space.
+inline CellValue trimmed_cell(const CellValue& v) {
+    return v.is_text() ? CellValue::text(trim_white_space(v.as_text())) : v;
+}
+inline bool is_empty_text(const CellValue& v) { return v.is_text() && trim_white_space(v.as_text()).empty(); }
+
+// What the head of a table on sheet rows [begin, end) decides: one header
+// string per kept column, and the body's sheet rows.
+struct TableShape {
+    std::vector<std::string> headers;
+    std::vector<std::size_t> kept;  // sheet columns, in order
+    std::size_t body_begin = 0, body_end = 0;
+};
+TableShape shape_table(const Frame& sheet, std::size_t begin, std::size_t end, std::size_t head_height);
+
+// Calls visit(sheet row label, cells) for each body row that holds a value:
+// the kept columns' cells, trimmed, an empty text being missing.
+template <typename Visit>
+void for_each_body_row(const Frame& sheet, const TableShape& shape, Visit&& visit) {
+    std::vector<CellValue> row(shape.kept.size());
+    for (std::size_t r = shape.body_begin; r < shape.body_end; ++r) {
+        const CellValue* src = sheet.row_data(r);
+        bool any = false;
+        for (std::size_t k = 0; k < shape.kept.size(); ++k) {
+            const CellValue v = trimmed_cell(src[shape.kept[k]]);
+            row[k] = v.is_text() && v.as_text().empty() ? CellValue() : v;
+            any = any || !row[k].is_missing();
+        }
+        if (any) visit(sheet.index()[r], static_cast<const CellValue*>(row.data()));
+    }
+}
 
 struct CutTable {
     std::vector<std::string> headers;  // one header string per kept column
