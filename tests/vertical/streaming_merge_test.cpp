@@ -2,6 +2,7 @@
 // threads taken in order, and loading that hands each file over as it comes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "../../src/vertical/src/ordered_work.h"
 #include "../support/temp_folder.h"
+#include "dodedir/core/error.h"
 #include "dodedir/vertical/combine.h"
 #include "dodedir/vertical/packed_rows.h"
 #include "dodedir/vertical/render.h"
@@ -268,4 +270,31 @@ TEST(PackedRender, GivesTheSameOutputAsTheFramesItPacks) {
         ++r;
     });
     EXPECT_EQ(r, from_plain.rows());
+}
+
+TEST(LoadSourcesEach, PrepareRunsBeforeTheHandOverAndItsFailureCountsAsUnreadable) {
+    TempFolder dir;
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv"}) dir.write(name, std::string(name) + "\n");
+    for (unsigned threads : {1u, 3u}) {
+        LoadRequest request{dir.path().string(), {}, threads};
+        request.prepare = [](LoadedFile& f) {
+            if (f.file == "c.csv") throw Error("cannot cut c.csv");
+            f.sheets.at(0).name = "prepared " + f.file;
+            f.sheets.at(0).frame = Frame();
+        };
+        std::vector<std::string> names;
+        const LoadResult r = load_sources_each(request, [&](LoadedFile&& f) {
+            EXPECT_EQ(f.sheets.at(0).frame.rows(), 0u);
+            names.push_back(f.sheets.at(0).name);
+        });
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"prepared a.csv", "prepared b.csv", "prepared d.csv"}));
+        EXPECT_EQ(r.unreadable, 1);
+        for (const FileReport& rep : r.reports)
+            if (rep.file == "c.csv") {
+                EXPECT_FALSE(rep.file_good);
+                EXPECT_EQ(rep.error, "cannot cut c.csv");
+                EXPECT_EQ(rep.encoding, "");
+            }
+    }
 }

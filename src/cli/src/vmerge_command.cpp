@@ -1,13 +1,17 @@
 // dodedir vmerge PATH... --key TEXT [--upper U] [--lower L] [--sheets NAME,...]
 //   [--level N] [--keep NAME,...] -o OUTPUT [--format xlsx|csv|csv-bom] [--threads N]
 // The whole vertical merge: load, render, append, save.
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "dodedir/cli/commands.h"
@@ -158,8 +162,23 @@ int vmerge_command(const std::vector<std::string>& raw) {
     request.pack_bodies = true;  // the output is streamed, so the tables may stay packed
     vertical::RenderBuilder builder(request);
 
-    // Each file is rendered as soon as it is read, in reading order, and let
-    // go of: the packed tables hold all the merge needs.
+    // Each file is cut into tables on the thread that read it, and let go of
+    // there; the cuts join the render in reading order on this thread. The
+    // packed tables hold all the merge needs.
+    std::mutex cuts_mutex;
+    std::unordered_map<std::string, std::vector<vertical::SheetCut>> cuts;
+    std::atomic<std::int64_t> cut_ns{0};
+    load_request.prepare = [&](vertical::LoadedFile& file) {
+        const double begin = thread_seconds();
+        std::vector<vertical::SheetCut> file_cuts;
+        for (vertical::LoadedSheet& sheet : file.sheets) {
+            if (builder.takes_part(file.file, sheet.name)) file_cuts.push_back(builder.cut_sheet(sheet.frame));
+            sheet.frame = Frame();
+        }
+        cut_ns += static_cast<std::int64_t>((thread_seconds() - begin) * 1e9);
+        const std::lock_guard lock(cuts_mutex);
+        cuts[file.file] = std::move(file_cuts);
+    };
     double t_render = 0;
     vertical::LoadResult loaded;
     try {
@@ -168,24 +187,31 @@ int vmerge_command(const std::vector<std::string>& raw) {
             load_request,
             [&](vertical::LoadedFile&& file) {
                 const double begin = thread_seconds();
+                std::vector<vertical::SheetCut> file_cuts;
+                {
+                    const std::lock_guard lock(cuts_mutex);
+                    if (auto node = cuts.extract(file.file)) file_cuts = std::move(node.mapped());
+                }
                 builder.begin_file(file.file);
+                std::size_t k = 0;
                 for (const vertical::LoadedSheet& sheet : file.sheets)
-                    if (builder.takes_part(file.file, sheet.name)) builder.add_sheet(sheet.name, sheet.frame);
+                    if (builder.takes_part(file.file, sheet.name)) builder.add_cut(sheet.name, std::move(file_cuts.at(k++)));
                 t_render += thread_seconds() - begin;
-                vertical::LoadedFile().sheets.swap(file.sheets);
             },
             [&](const vertical::FileReport& r) {
                 bar.step(r.current, r.total, r.file);
                 return true;
             });
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         return fail(NAME, e.what());
     }
     for (const auto& r : loaded.reports)
         if (!r.file_good) std::cerr << "dodedir vmerge: skipped " << r.file << ": " << r.error << '\n';
-    // Reading runs on other threads while this one renders, so the render is
-    // counted in processor time and the load is what remains of the wall time.
-    const double t_load = seconds_since(mark) - t_render;
+    // The load is the wall time of reading less what this thread spent adding
+    // the cuts; the render is counted in processor time on every thread, as
+    // most of it runs on the reading threads.
+    const double t_load = std::max(0.0, seconds_since(mark) - t_render);
+    t_render += static_cast<double>(cut_ns.load()) * 1e-9;
     vertical::RenderResult rendered = builder.finish();
     t_render += seconds_since(mark);
 

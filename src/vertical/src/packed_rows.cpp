@@ -1,5 +1,6 @@
 #include "dodedir/vertical/packed_rows.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dodedir::vertical {
@@ -10,12 +11,14 @@ namespace {
 std::uint64_t zigzag(std::int64_t v) { return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63); }
 std::int64_t unzigzag(std::uint64_t u) { return static_cast<std::int64_t>(u >> 1) ^ -static_cast<std::int64_t>(u & 1); }
 
-void put_varint(std::vector<char>& out, std::uint64_t v) {
+// Writes v in 7-bit groups, low first; at most ten bytes.
+char* put_varint(char* out, std::uint64_t v) {
     while (v >= 0x80) {
-        out.push_back(static_cast<char>(v | 0x80));
+        *out++ = static_cast<char>(v | 0x80);
         v >>= 7;
     }
-    out.push_back(static_cast<char>(v));
+    *out++ = static_cast<char>(v);
+    return out;
 }
 
 std::uint64_t get_varint(const char*& at) {
@@ -30,28 +33,33 @@ std::uint64_t get_varint(const char*& at) {
 // A cell's tag is its type; a boolean carries its value in the tag.
 constexpr unsigned char TRUE_TAG = 0x80;
 
-void put_cell(std::vector<char>& out, const CellValue& v) {
+constexpr std::size_t MAX_VARINT = 10;
+
+// The most bytes a cell can take.
+std::size_t cell_room(const CellValue& v) { return 1 + MAX_VARINT + (v.is_text() ? v.as_text().size() : 0); }
+
+char* put_cell(char* out, const CellValue& v) {
     const auto tag = static_cast<unsigned char>(v.type());
     switch (v.type()) {
         case CellType::Missing:
-            out.push_back(static_cast<char>(tag));
+            *out++ = static_cast<char>(tag);
             break;
         case CellType::Boolean:
-            out.push_back(static_cast<char>(tag | (v.as_boolean() ? TRUE_TAG : 0)));
+            *out++ = static_cast<char>(tag | (v.as_boolean() ? TRUE_TAG : 0));
             break;
         case CellType::Text: {
             const std::string_view s = v.as_text();
-            out.push_back(static_cast<char>(tag));
-            put_varint(out, s.size());
-            out.insert(out.end(), s.begin(), s.end());
+            *out++ = static_cast<char>(tag);
+            out = put_varint(out, s.size());
+            if (!s.empty()) std::memcpy(out, s.data(), s.size());
+            out += s.size();
             break;
         }
         case CellType::Real: {
             const double d = v.as_real();
-            char bytes[sizeof d];
-            std::memcpy(bytes, &d, sizeof d);
-            out.push_back(static_cast<char>(tag));
-            out.insert(out.end(), bytes, bytes + sizeof d);
+            *out++ = static_cast<char>(tag);
+            std::memcpy(out, &d, sizeof d);
+            out += sizeof d;
             break;
         }
         case CellType::Integer:
@@ -59,10 +67,11 @@ void put_cell(std::vector<char>& out, const CellValue& v) {
         case CellType::Date:
         case CellType::Time:
             // These share the one 64-bit payload.
-            out.push_back(static_cast<char>(tag));
-            put_varint(out, zigzag(v.as_integer()));
+            *out++ = static_cast<char>(tag);
+            out = put_varint(out, zigzag(v.as_integer()));
             break;
     }
+    return out;
 }
 
 CellValue get_cell(const char*& at) {
@@ -107,8 +116,15 @@ PackedRows::PackedRows(const Frame& frame) : cols_(frame.cols()) {
 }
 
 void PackedRows::append_row(std::int64_t label, const CellValue* cells) {
-    put_varint(data_, zigzag(label));
-    for (std::size_t c = 0; c < cols_; ++c) put_cell(data_, cells[c]);
+    // Room for the longest the row can be, then cut back to what it took.
+    std::size_t room = MAX_VARINT;
+    for (std::size_t c = 0; c < cols_; ++c) room += cell_room(cells[c]);
+    const std::size_t at = data_.size();
+    if (data_.capacity() < at + room) data_.reserve(std::max(at + room, data_.capacity() * 2));
+    data_.resize(at + room);
+    char* out = put_varint(data_.data() + at, zigzag(label));
+    for (std::size_t c = 0; c < cols_; ++c) out = put_cell(out, cells[c]);
+    data_.resize(static_cast<std::size_t>(out - data_.data()));
     ++rows_;
 }
 

@@ -41,36 +41,46 @@ bool RenderBuilder::takes_part(const std::string& file, const std::string& sheet
            std::find(it->second.begin(), it->second.end(), file) == it->second.end();
 }
 
-void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet) {
+SheetCut RenderBuilder::cut_sheet(const Frame& sheet) const {
+    SheetCut out;
+    const std::vector<std::size_t> starts = table_starts(find_keyword_rows(sheet, entries_), request_.upper);
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : sheet.rows();
+        TableBody table{std::to_string(k + 1), {}, {}, false};
+        if (request_.pack_bodies) {
+            TableShape shape = shape_table(sheet, starts[k], end, head_height_);
+            pack_body(sheet, shape, table);
+            out.headers.push_back(std::move(shape.headers));
+        } else {
+            CutTable cut = cut_table(sheet, starts[k], end, head_height_);
+            table.body = std::move(cut.body);
+            out.headers.push_back(std::move(cut.headers));
+        }
+        out.tables.push_back(std::move(table));
+    }
+    return out;
+}
+
+void RenderBuilder::add_cut(const std::string& sheet_name, SheetCut&& cut) {
     FileTables& file = result_.dataset_new.back();
     file.sheets.push_back({sheet_name, {}});
     ++result_.sheets;
-
-    const std::vector<std::size_t> starts = table_starts(find_keyword_rows(sheet, entries_), request_.upper);
-    if (starts.empty()) {
+    if (cut.tables.empty()) {
         result_.sheets_missing_keyword.emplace_back(file.file, sheet_name);
-    } else {
-        SheetTables& tables = file.sheets.back();
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : sheet.rows();
-            const std::string number = std::to_string(k + 1);
-            TableBody table{number, {}, {}, false};
-            std::vector<std::string> headers;
-            if (request_.pack_bodies) {
-                TableShape shape = shape_table(sheet, starts[k], end, head_height_);
-                pack_body(sheet, shape, table);
-                headers = std::move(shape.headers);
-            } else {
-                CutTable cut = cut_table(sheet, starts[k], end, head_height_);
-                table.body = std::move(cut.body);
-                headers = std::move(cut.headers);
-            }
-            headers_.push_back({table_address(file.file, sheet_name, number), std::move(headers)});
-            tables.tables.push_back(std::move(table));
-            ++result_.tables;
-        }
+        return;
     }
-    if (request_.hand_back_trimmed) result_.trimmed.push_back({file.file, sheet_name, trim_text_cells(sheet)});
+    SheetTables& tables = file.sheets.back();
+    for (std::size_t k = 0; k < cut.tables.size(); ++k) {
+        headers_.push_back({table_address(file.file, sheet_name, cut.tables[k].number), std::move(cut.headers[k])});
+        tables.tables.push_back(std::move(cut.tables[k]));
+        ++result_.tables;
+    }
+}
+
+void RenderBuilder::add_sheet(const std::string& sheet_name, const Frame& sheet) {
+    add_cut(sheet_name, cut_sheet(sheet));
+    if (request_.hand_back_trimmed)
+        result_.trimmed.push_back({result_.dataset_new.back().file, sheet_name, trim_text_cells(sheet)});
 }
 
 RenderResult RenderBuilder::finish() {

@@ -191,6 +191,7 @@ LoadResult load_sources_each(const LoadRequest& request, const LoadedFileSink& t
         };
         try {
             out.loaded = read_one(join_path(result.root, relative), relative, note, out.encoding);
+            if (request.prepare) request.prepare(out.loaded);
             out.good = true;
         } catch (const std::exception& e) {
             out.error = e.what();

@@ -44,18 +44,7 @@ bool decode(std::string_view s, std::size_t at, std::size_t n, char32_t& cp) {
 
 }  // namespace
 
-namespace {
-
-// An ASCII byte that is not white space: a text that begins and ends with one needs no trimming.
-bool plain_ascii_edge(char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x80 && !is_white_space(b);
-}
-
-}  // namespace
-
-std::string_view trim_white_space(std::string_view text) {
-    if (text.empty() || (plain_ascii_edge(text.front()) && plain_ascii_edge(text.back()))) return text;
+std::string_view trim_white_space_scan(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         const std::size_t n = sequence_length(static_cast<unsigned char>(text[begin]));

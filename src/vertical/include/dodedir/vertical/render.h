@@ -49,6 +49,12 @@ struct RenderResult {
     std::vector<TrimmedSheet> trimmed;
 };
 
+// One sheet cut into tables: each table's header strings and body.
+struct SheetCut {
+    std::vector<std::vector<std::string>> headers;
+    std::vector<TableBody> tables;
+};
+
 // The render built up sheet by sheet, so that a caller may let go of each
 // loaded file once it is rendered.
 class RenderBuilder {
@@ -57,10 +63,17 @@ public:
 
     // Starts the next selected file (its entry in dataset_new).
     void begin_file(const std::string& file);
-    // Whether the sheet of the current file takes part (selected, not excluded).
+    // Whether the sheet of the file takes part (selected, not excluded).
     bool takes_part(const std::string& file, const std::string& sheet) const;
     // Cuts one sheet of the current file into tables; the sheet is not changed.
     void add_sheet(const std::string& sheet_name, const Frame& sheet);
+
+    // add_sheet in two steps, so that the cutting may run on other threads:
+    // cut_sheet reads only the request and the sheet (any thread, any order);
+    // add_cut adds the result to the current file (in order, on one thread).
+    // A caller that cuts this way gets no trimmed sheets back.
+    SheetCut cut_sheet(const Frame& sheet) const;
+    void add_cut(const std::string& sheet_name, SheetCut&& cut);
     // The catalogue, mask and lists; the builder is spent afterwards.
     RenderResult finish();
 

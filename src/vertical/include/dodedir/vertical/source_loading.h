@@ -23,6 +23,11 @@ struct FileReport {
     std::string error;  // why the file could not be read
 };
 
+// Work done on the reading thread on each file just read, before it is
+// handed over; it may change the file (cut its sheets and let go of them).
+// A failure there counts as a failure to read the file.
+using FilePrepare = std::function<void(LoadedFile&)>;
+
 // Folder mode when `folder` is set; otherwise file-list mode over `files`.
 struct LoadRequest {
     std::string folder;
@@ -30,6 +35,7 @@ struct LoadRequest {
     // How many files are read at once (0: one per processor, at most four).
     // Files are still handed over, reported and stored in reading order.
     unsigned threads = 0;
+    FilePrepare prepare;
 };
 
 struct LoadResult {
