@@ -7,17 +7,7 @@
 
 namespace dodedir::testing {
 
-Frame text_sheet(const TextRows& rows) {
-    std::size_t width = 0;
-    for (const auto& r : rows) width = std::max(width, r.size());
-    std::vector<Label> columns, index;
-    for (std::size_t c = 0; c < width; ++c) columns.emplace_back(static_cast<std::int64_t>(c));
-    for (std::size_t r = 0; r < rows.size(); ++r) index.emplace_back(static_cast<std::int64_t>(r));
-    Frame f(columns, index);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < width; ++c) f.set_text(r, c, c < rows[r].size() ? rows[r][c] : std::string());
-    return f;
-}
+Frame text_sheet(const TextRows& rows) { return text_grid(rows); }
 
 vertical::DatasetAll three_files() {
     vertical::DatasetAll data;

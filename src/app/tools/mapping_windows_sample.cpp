@@ -19,27 +19,15 @@ namespace dodedir::app::tools {
 
 namespace {
 
-Frame sheet_of(const std::vector<std::vector<std::string>>& rows) {
-    std::size_t width = 0;
-    for (const auto& r : rows) width = std::max(width, r.size());
-    std::vector<Label> columns, index;
-    for (std::size_t c = 0; c < width; ++c) columns.emplace_back(static_cast<std::int64_t>(c));
-    for (std::size_t r = 0; r < rows.size(); ++r) index.emplace_back(static_cast<std::int64_t>(r));
-    Frame f(columns, index);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < width; ++c) f.set_text(r, c, c < rows[r].size() ? rows[r][c] : std::string());
-    return f;
-}
-
 MappingTool* sample_tool() {
     auto data = std::make_shared<vertical::DatasetAll>();
     data->push_back({"east/january.xlsx",
-                     {{"Sales", sheet_of({{"Date", "Item", "Qty", "Price"}, {"2024-01-02", "Pen", "3", "1.5"},
+                     {{"Sales", text_grid({{"Date", "Item", "Qty", "Price"}, {"2024-01-02", "Pen", "3", "1.5"},
                                           {"Date", "Item", "Qty", "Price"}, {"2024-01-09", "Ink", "1", "4.0"}})}}});
     data->push_back({"west/january.xlsx",
-                     {{"Sales", sheet_of({{"Date", "Product", "Quantity", "Unit Price", "Note"},
+                     {{"Sales", text_grid({{"Date", "Product", "Quantity", "Unit Price", "Note"},
                                           {"2024-01-03", "Pen", "5", "1.5", "paid"}})}}});
-    data->push_back({"north.csv", {{"north", sheet_of({{"Date", "Item", "Amount"}, {"2024-01-05", "Pad", "2"}})}}});
+    data->push_back({"north.csv", {{"north", text_grid({{"Date", "Item", "Amount"}, {"2024-01-05", "Pad", "2"}})}}});
     vertical::RenderRequest request;
     for (const auto& f : *data) request.files.push_back(f.file);
     request.sheets = {"Sales", "north"};

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "dodedir/cli/commands.h"
@@ -165,14 +166,16 @@ int vmerge_command(const std::vector<std::string>& raw) {
     // Each file is cut into tables on the thread that read it, and let go of
     // there; the cuts join the render in reading order on this thread. The
     // packed tables hold all the merge needs.
+    using SheetCuts = std::vector<std::pair<std::string, vertical::SheetCut>>;  // sheet name, cut
     std::mutex cuts_mutex;
-    std::unordered_map<std::string, std::vector<vertical::SheetCut>> cuts;
+    std::unordered_map<std::string, SheetCuts> cuts;
     std::atomic<std::int64_t> cut_ns{0};
     load_request.prepare = [&](vertical::LoadedFile& file) {
         const double begin = thread_seconds();
-        std::vector<vertical::SheetCut> file_cuts;
+        SheetCuts file_cuts;
         for (vertical::LoadedSheet& sheet : file.sheets) {
-            if (builder.takes_part(file.file, sheet.name)) file_cuts.push_back(builder.cut_sheet(sheet.frame));
+            if (builder.takes_part(file.file, sheet.name))
+                file_cuts.emplace_back(sheet.name, builder.cut_sheet(sheet.frame));
             sheet.frame = Frame();
         }
         cut_ns += static_cast<std::int64_t>((thread_seconds() - begin) * 1e9);
@@ -187,15 +190,13 @@ int vmerge_command(const std::vector<std::string>& raw) {
             load_request,
             [&](vertical::LoadedFile&& file) {
                 const double begin = thread_seconds();
-                std::vector<vertical::SheetCut> file_cuts;
+                SheetCuts file_cuts;
                 {
                     const std::lock_guard lock(cuts_mutex);
                     if (auto node = cuts.extract(file.file)) file_cuts = std::move(node.mapped());
                 }
                 builder.begin_file(file.file);
-                std::size_t k = 0;
-                for (const vertical::LoadedSheet& sheet : file.sheets)
-                    if (builder.takes_part(file.file, sheet.name)) builder.add_cut(sheet.name, std::move(file_cuts.at(k++)));
+                for (auto& [name, cut] : file_cuts) builder.add_cut(name, std::move(cut));
                 t_render += thread_seconds() - begin;
             },
             [&](const vertical::FileReport& r) {

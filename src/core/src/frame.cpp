@@ -169,4 +169,16 @@ Frame concat_rows(const std::vector<const Frame*>& frames) {
     return out;
 }
 
+Frame text_grid(const std::vector<std::vector<std::string>>& rows) {
+    std::size_t width = 0;
+    for (const auto& r : rows) width = std::max(width, r.size());
+    std::vector<Label> columns, index;
+    for (std::size_t c = 0; c < width; ++c) columns.emplace_back(static_cast<std::int64_t>(c));
+    for (std::size_t r = 0; r < rows.size(); ++r) index.emplace_back(static_cast<std::int64_t>(r));
+    Frame f(std::move(columns), std::move(index));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < width; ++c) f.set_text(r, c, c < rows[r].size() ? rows[r][c] : std::string());
+    return f;
+}
+
 }  // namespace dodedir

@@ -91,4 +91,8 @@ ColumnAlignment align_columns(const std::vector<const std::vector<Label>*>& list
 // Repeated labels inside one frame are matched by their occurrence number.
 Frame concat_rows(const std::vector<const Frame*>& frames);
 
+// A sheet of texts as a loader gives it: columns and rows labelled 0..n-1 and
+// 0..m-1, short rows padded with empty text.
+Frame text_grid(const std::vector<std::vector<std::string>>& rows);
+
 }  // namespace dodedir
